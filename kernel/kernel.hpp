@@ -1,0 +1,59 @@
+// The benchmark kernel: one chain of operations applied N times to an
+// accumulator. With exact arithmetic every pass gives back its input plus one
+// (sqrt(A*A) = A, exp(ln A) = A, tan(arctan A) = A), so the distance of the
+// result from N + 1 is the accumulated error of the number type's arithmetic
+// and elementary functions.
+//
+// The kernel names no particular number type. Its maths functions are found
+// by overload: `sqrt`, `ln`, `exp`, `arctan`, `sin` and `cos` by
+// argument-dependent lookup for class types, and the overloads below for
+// double. Every intermediate is a value of the number type, so nothing wider
+// than the type is carried from one step to the next.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+
+namespace kluven {
+
+inline double ln(double x) { return std::log(x); }
+inline double arctan(double x) { return std::atan(x); }
+
+// sin(x) / cos(x); cos is evaluated first and is the divisor.
+template <typename RealT>
+RealT Tangent(RealT x) {
+  using std::cos;
+  using std::sin;
+  const RealT divisor = cos(x);
+  const RealT dividend = sin(x);
+  return dividend / divisor;
+}
+
+// Runs the chain n times (n >= 1) from `start` and returns the final
+// accumulator. The tangent step is `tangentFn`; the number type is taken from
+// `start` alone, so an overloaded name such as `kluven::Tangent` can be passed.
+template <typename RealT>
+RealT RunKernel(std::int32_t n, RealT start, std::type_identity_t<RealT (*)(RealT)> tangentFn) {
+  using std::exp;
+  using std::sqrt;
+  const RealT one = RealT(1);
+  RealT a = start;
+  std::int32_t i = 1;
+  for (;;) {
+    const RealT s = a * a;
+    const RealT r = sqrt(s);
+    const RealT l = ln(r);
+    const RealT e = exp(l);
+    const RealT t = arctan(e);
+    const RealT u = tangentFn(t);
+    a = u + one;
+    if (i == n) {
+      break;
+    }
+    ++i;
+  }
+  return a;
+}
+
+}  // namespace kluven
