@@ -1,0 +1,44 @@
+// The DOS standard output handle, as the programs see it.
+//
+// Text mode: every line end ('\n') goes out as carriage return plus line feed.
+// One call of `WriteStandardOutput` is one write statement. When standard
+// output is a device (a terminal) each statement is passed on before the call
+// returns, also without a line end, so progress text is on the screen at
+// once; when it is a file or a pipe the text is buffered and written when the
+// buffer fills and at `CloseStandardOutput`.
+//
+// A failed write is not silent: the first failure writes one line on standard
+// error naming the program and the cause, every later write is skipped, and
+// `CloseStandardOutput` turns the exit status into 1. SIGPIPE is ignored so
+// that a closed pipe shows up as a failed write (EPIPE) instead of killing the
+// process without a word.
+#pragma once
+
+#include <string_view>
+
+namespace kluven::console {
+
+// Opens standard output on descriptor 1. `programName` is used in the
+// failed-write message and must outlive the program (a string literal).
+void OpenStandardOutput(const char* programName);
+
+// One write statement.
+void WriteStandardOutput(std::string_view text);
+
+// Passes buffered text on to the descriptor.
+void FlushStandardOutput();
+
+// Flushes and closes standard output. Returns `status`, or 1 when any write
+// failed (now or earlier).
+int CloseStandardOutput(int status);
+
+bool StandardOutputIsDevice();
+bool StandardOutputFailed();
+
+// The same contract on another descriptor, for console layers that write to
+// the terminal itself: text-mode line ends, flushed at every statement when
+// the descriptor is a device, one-line report and status 1 on failure. The
+// currently selected descriptor is the one the functions above act on.
+void RedirectStandardOutput(int descriptor);
+
+}  // namespace kluven::console

@@ -1,0 +1,177 @@
+#include "run_program.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace kluven::testing {
+namespace {
+
+void Check(bool ok, const char* what) {
+  if (!ok) {
+    throw std::runtime_error(std::string("RunProgram: ") + what);
+  }
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  return contents.str();
+}
+
+// Reads from the given descriptors until each reports end of input (a pty
+// master reports EIO once the last slave is closed), or the deadline.
+void Drain(int out, int err, int master, RunResult& result) {
+  std::string* targets[3] = {&result.standardOutput, &result.standardError, &result.terminal};
+  int fds[3] = {out, err, master};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (;;) {
+    pollfd polls[3];
+    nfds_t count = 0;
+    int index[3];
+    for (int i = 0; i < 3; ++i) {
+      if (fds[i] >= 0) {
+        polls[count] = {fds[i], POLLIN, 0};
+        index[count++] = i;
+      }
+    }
+    if (count == 0 || std::chrono::steady_clock::now() > deadline) {
+      return;
+    }
+    if (::poll(polls, count, 1000) <= 0) {
+      continue;
+    }
+    for (nfds_t p = 0; p < count; ++p) {
+      if (polls[p].revents == 0) {
+        continue;
+      }
+      char buffer[4096];
+      const ssize_t n = ::read(polls[p].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        targets[index[p]]->append(buffer, static_cast<std::size_t>(n));
+      } else {
+        ::close(fds[index[p]]);
+        fds[index[p]] = -1;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+RunResult RunProgram(const std::string& path, const RunOptions& options) {
+  RunResult result;
+  int outPipe[2] = {-1, -1};
+  int errPipe[2] = {-1, -1};
+  Check(::pipe(errPipe) == 0, "pipe");
+  if (options.output == OutputTo::Pipe || options.output == OutputTo::ClosedPipe) {
+    Check(::pipe(outPipe) == 0, "pipe");
+    if (options.output == OutputTo::ClosedPipe) {
+      ::close(outPipe[0]);
+      outPipe[0] = -1;
+    }
+  }
+  char fileName[] = "/tmp/kluven-run-XXXXXX";
+  int fileFd = -1;
+  if (options.output == OutputTo::File) {
+    fileFd = ::mkstemp(fileName);
+    Check(fileFd >= 0, "mkstemp");
+  }
+  int master = -1;
+  int slave = -1;
+  if (options.withTerminal) {
+    Check(::openpty(&master, &slave, nullptr, nullptr, nullptr) == 0, "openpty");
+    // Raw output: the test sees the bytes the program wrote, not the
+    // terminal's own line-end translation.
+    termios mode{};
+    ::tcgetattr(slave, &mode);
+    ::cfmakeraw(&mode);
+    ::tcsetattr(slave, TCSANOW, &mode);
+  }
+
+  sigset_t interrupt;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  sigset_t previous;
+  if (options.interruptAtStart) {
+    ::sigprocmask(SIG_BLOCK, &interrupt, &previous);
+  }
+
+  const pid_t child = ::fork();
+  Check(child >= 0, "fork");
+  if (child == 0) {
+    ::setsid();
+    if (options.withTerminal) {
+      ::ioctl(slave, TIOCSCTTY, 0);
+      ::dup2(slave, 0);
+    } else {
+      const int none = ::open("/dev/null", O_RDONLY);
+      ::dup2(none, 0);
+    }
+    switch (options.output) {
+      case OutputTo::Pipe:
+      case OutputTo::ClosedPipe:
+        ::dup2(outPipe[1], 1);
+        break;
+      case OutputTo::File:
+        ::dup2(fileFd, 1);
+        break;
+      case OutputTo::FullDevice:
+        ::dup2(::open("/dev/full", O_WRONLY), 1);
+        break;
+      case OutputTo::ClosedDescriptor:
+        ::close(1);
+        break;
+      case OutputTo::Terminal:
+        ::dup2(slave, 1);
+        break;
+    }
+    ::dup2(errPipe[1], 2);
+    for (int fd = 3; fd < 1024; ++fd) {
+      ::close(fd);
+    }
+    if (options.interruptAtStart) {
+      ::raise(SIGINT);  // stays pending: blocked, and exec keeps the mask
+    }
+    ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  if (options.interruptAtStart) {
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+  }
+  for (int fd : {outPipe[1], errPipe[1], slave, fileFd}) {
+    if (fd >= 0) {
+      ::close(fd);
+    }
+  }
+  Drain(outPipe[0], errPipe[0], master, result);
+
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFEXITED(status)) {
+    result.exited = true;
+    result.exitStatus = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    result.signal = WTERMSIG(status);
+  }
+  if (options.output == OutputTo::File) {
+    result.standardOutput = ReadFile(fileName);
+    ::unlink(fileName);
+  }
+  return result;
+}
+
+}  // namespace kluven::testing

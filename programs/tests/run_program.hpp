@@ -1,0 +1,41 @@
+// Runs a program as a user would, with its standard output on a pipe, a
+// file, a full device, a closed pipe, a closed descriptor or a
+// pseudo-terminal, and collects everything it wrote and how it ended.
+#pragma once
+
+#include <string>
+
+namespace kluven::testing {
+
+enum class OutputTo {
+  Pipe,              // a pipe the test reads to the end
+  File,              // a regular file, read back after the run
+  FullDevice,        // /dev/full: every write fails with ENOSPC
+  ClosedPipe,        // a pipe whose reading end is closed before the run
+  ClosedDescriptor,  // descriptor 1 not open at all
+  Terminal,          // the pseudo-terminal (needs withTerminal)
+};
+
+struct RunOptions {
+  OutputTo output = OutputTo::Pipe;
+  // The program gets a pseudo-terminal as its controlling terminal (and as
+  // standard input). Without it the program runs in a session of its own with
+  // no terminal at all.
+  bool withTerminal = false;
+  // A break (SIGINT) is pending when the program starts: it is blocked across
+  // exec and sent at once, so the program meets it as soon as it unblocks it.
+  bool interruptAtStart = false;
+};
+
+struct RunResult {
+  std::string standardOutput;  // pipe or file contents
+  std::string standardError;
+  std::string terminal;        // what reached the pseudo-terminal
+  bool exited = false;
+  int exitStatus = -1;         // when exited
+  int signal = 0;              // when killed by a signal
+};
+
+RunResult RunProgram(const std::string& path, const RunOptions& options = {});
+
+}  // namespace kluven::testing
