@@ -1,8 +1,10 @@
 #include "kernel/kernel.hpp"
+#include "plain_kernel.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -27,5 +29,17 @@ void BM_KernelDoubleHostTan(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_KernelDoubleHostTan)->Unit(benchmark::kMicrosecond);
+
+
+// The double program's loop: 2499 passes with extended intermediates and the
+// run time's maths functions (their argument checks included).
+void BM_KernelPlainExtended(benchmark::State& state) {
+  for (auto _ : state) {
+    std::int16_t loopLimit = 2500;
+    benchmark::DoNotOptimize(loopLimit);
+    benchmark::DoNotOptimize(kluven::RunPlainKernel(loopLimit));
+  }
+}
+BENCHMARK(BM_KernelPlainExtended)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
