@@ -155,9 +155,13 @@ std::string FormatFixed(Real48 x, std::uint16_t width, std::uint16_t decimals) {
   const int shownDecimals = std::min<int>(decimals, kMaxDecimals);
   const KeptDigits kept = KeepAndRound(LeadingDecimalDigits(x), shownDecimals);
 
+  const Real48::ByteArray bytes = x.Bytes();
+  // A zero exponent is the value zero, whatever the sign bit holds.
+  const bool negative = bytes[0] != 0 && (bytes[5] & 0x80U) != 0;
+
   std::array<char, kMaxTextLength> text{};
   std::size_t length = 0;
-  if (x.IsNegative()) {
+  if (negative) {
     text[length++] = '-';
   }
   if (kept.exponent < 0) {
