@@ -5,9 +5,26 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
+
+// Every allocation of the test program is counted.
+namespace {
+std::size_t AllocationCount = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++AllocationCount;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) {
+    return p;
+  }
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -132,6 +149,15 @@ TEST(FormatFixed, CoversTheWholeRangeOfTheFormat) {
       {-kLargest, 0, 0, "-" + largest},
   });
   EXPECT_EQ(FormatFixed(Real48(1), 65535, 65535), std::string(65535 - 13, ' ') + "1.00000000000");
+}
+
+TEST(FormatFixed, AllocatesNothingButTheReturnedText) {
+  const std::size_t before = AllocationCount;
+  const std::string shortText = FormatFixed(Real48(-2500), 10, 2);  // fits the string's own buffer
+  EXPECT_EQ(AllocationCount - before, 0U);
+  const std::string wideText = FormatFixed(kLargest, 60, 14);
+  EXPECT_EQ(AllocationCount - before, 1U);
+  EXPECT_EQ(shortText.size() + wideText.size(), 10U + 60U);
 }
 
 std::string DigitText(const kluven::DecimalDigits& d) {
