@@ -26,10 +26,11 @@ struct DecimalInteger {
   std::size_t size = 0;
 };
 
-void AppendCarry(DecimalInteger& n, std::uint64_t carry) {
-  while (carry != 0) {
-    n.limbs[n.size++] = static_cast<std::uint32_t>(carry % kLimbBase);
-    carry /= kLimbBase;
+// Puts `value` above the limbs n has.
+void AppendLimbs(DecimalInteger& n, std::uint64_t value) {
+  while (value != 0) {
+    n.limbs[n.size++] = static_cast<std::uint32_t>(value % kLimbBase);
+    value /= kLimbBase;
   }
 }
 
@@ -40,7 +41,7 @@ void MultiplyBy(DecimalInteger& n, std::uint32_t factor) {
     n.limbs[i] = static_cast<std::uint32_t>(carry % kLimbBase);
     carry /= kLimbBase;
   }
-  AppendCarry(n, carry);
+  AppendLimbs(n, carry);
 }
 
 // n *= base^exponent, in as few passes as the factor limit allows.
@@ -105,7 +106,8 @@ char DigitAtPlace(const KeptDigits& kept, int place) {
   return static_cast<char>('0' + kept.digits[static_cast<std::size_t>(index)]);
 }
 
-// Sign, up to 40 integer digits (39 after a carry at the top), point, 11 decimals.
+// Sign, at most 40 integer digits (39 below 1.7e38, one more after a carry),
+// point, 11 decimals.
 constexpr std::size_t kMaxTextLength = 64;
 
 }  // namespace
@@ -120,10 +122,11 @@ DecimalDigits LeadingDecimalDigits(Real48 x) {
   for (std::size_t i = 1; i <= 4; ++i) {
     significand |= std::uint64_t{bytes[i]} << (8 * (i - 1));
   }
-  // |x| = significand * 2^binaryExponent = n * 10^decimalShift.
+  // The bias 129 and the 39 fraction bits: |x| = significand * 2^binaryExponent,
+  // which the integer n below holds as n * 10^decimalShift.
   const int binaryExponent = bytes[0] - 168;
   DecimalInteger n;
-  AppendCarry(n, significand);
+  AppendLimbs(n, significand);
   int decimalShift = 0;
   if (binaryExponent >= 0) {
     MultiplyByPower(n, 2, binaryExponent);
