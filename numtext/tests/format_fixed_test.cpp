@@ -66,7 +66,8 @@ std::string BytesText(Real48 x) {
 void ExpectTexts(const std::vector<TextCase>& cases) {
   for (const TextCase& c : cases) {
     EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals), c.expected)
-        << "value " << c.value.ToDouble() << " (" << BytesText(c.value) << ")" << ", width " << c.width << ", decimals " << c.decimals;
+        << "value " << c.value.ToDouble() << " (" << BytesText(c.value) << "), width " << c.width
+        << ", decimals " << c.decimals;
   }
 }
 
@@ -122,6 +123,7 @@ TEST(FormatFixed, CoversTheWholeRangeOfTheFormat) {
       {kLargest, 0, 11, largest + ".00000000000"},
       {-kLargest, 0, 0, "-" + largest},
   });
+  // The widest field and the most decimals the arguments can ask for.
   EXPECT_EQ(FormatFixed(Real48(1), 65535, 65535), std::string(65535 - 13, ' ') + "1.00000000000");
 }
 
