@@ -1,0 +1,60 @@
+// The interrupt flag and IRQ 0. The interrupt controller holds one request per
+// line: edges that come while interrupts are disabled leave a single pending
+// interrupt, served as soon as they are enabled again.
+#include "machine_internal.hpp"
+#include "pc/pc.hpp"
+
+namespace kluven::pc {
+
+namespace {
+
+bool InterruptFlag = true;
+bool TimerInterruptPending = false;
+std::uint64_t LastSyncedClock = 0;
+
+}  // namespace
+
+void ResetInterrupts() {
+  InterruptFlag = true;
+  TimerInterruptPending = false;
+  LastSyncedClock = 0;
+}
+
+std::uint64_t SyncMachine() {
+  EnsurePoweredOn();
+  std::uint64_t now = ReadInputClock();
+  if (now < LastSyncedClock) now = LastSyncedClock;  // the machine's time never runs back
+  LastSyncedClock = now;
+  const std::uint64_t edges = AdvanceIntervalTimer(now);
+  if (edges != 0) {
+    // While enabled, every edge is served when it comes; nothing in between
+    // could have looked, so serving them together now is the same.
+    if (InterruptFlag) {
+      RunTimerTickHandler(edges);
+    } else {
+      TimerInterruptPending = true;
+    }
+  }
+  return now;
+}
+
+void DisableInterrupts() {
+  SyncMachine();
+  InterruptFlag = false;
+}
+
+void EnableInterrupts() {
+  SyncMachine();
+  InterruptFlag = true;
+  if (TimerInterruptPending) {
+    TimerInterruptPending = false;
+    RunTimerTickHandler(1);
+  }
+}
+
+bool InterruptsEnabled() {
+  EnsurePoweredOn();
+  return InterruptFlag;
+}
+
+}  // namespace kluven::pc

@@ -1,0 +1,42 @@
+// How the parts of the simulated PC reach one another. Not for users of the
+// machine: they include pc/pc.hpp and pc/simulation.hpp.
+#pragma once
+
+#include <cstdint>
+
+#include "pc/simulation.hpp"
+
+namespace kluven::pc {
+
+// Power-on happens at the first access of any kind.
+extern bool MachinePoweredOn;
+void PowerOnMachine();
+inline void EnsurePoweredOn() {
+  if (!MachinePoweredOn) PowerOnMachine();
+}
+
+// The input clock.
+void StartInputClock(ClockSource source);
+std::uint64_t ReadInputClock();
+
+// Brings the lazily modelled parts up to the present: the timer's interrupt
+// edges since the last call are served now, or left pending while interrupts
+// are disabled. Returns the present input clock.
+std::uint64_t SyncMachine();
+void ResetInterrupts();
+
+// Interval timer channel 0. AdvanceIntervalTimer moves its state to `now`
+// and answers how many rising edges its output gave since the last call.
+void ResetIntervalTimer();
+std::uint64_t AdvanceIntervalTimer(std::uint64_t now);
+void WriteTimerControl(std::uint8_t value);
+void WriteTimerData(std::uint8_t value);
+std::uint8_t ReadTimerData();
+
+// BIOS.
+void ResetBiosDataArea(std::uint32_t tickCount);
+void RunTimerTickHandler(std::uint64_t interrupts);
+std::uint32_t LocalTimeOfDayInTicks();
+extern PortWriteHook CurrentPortWriteHook;
+
+}  // namespace kluven::pc

@@ -1,0 +1,50 @@
+// The simulated PC: the parts of the machine the programs touch, reached the
+// way a real-mode program reaches them.
+//
+//   I/O ports       40h..43h are the interval timer (channel 0 data at 40h,
+//                   control at 43h); channels 1 and 2 and every other port are
+//                   not fitted: writes are ignored and reads give FFh.
+//   BIOS data area  the 256 bytes at segment 40h; the tick count at 6Ch..6Fh,
+//                   the midnight flag at 70h, the video mode at 49h.
+//   interrupts      the processor's interrupt flag; the only interrupt source
+//                   is the timer (IRQ 0) with the BIOS tick handler behind it.
+//
+// There is one machine per process. It powers on at the first access: channel
+// 0 in mode 3 with divisor 65536, interrupts enabled, the tick count at the
+// local time of day, video mode 3, and the host's monotonic clock as the
+// timer's input clock. Tests drive it through pc/simulation.hpp.
+#pragma once
+
+#include <cstdint>
+
+namespace kluven::pc {
+
+inline constexpr std::uint32_t InputClockHz = 1193182;
+inline constexpr std::uint32_t TicksPerDay = 1573040;  // 1800B0h
+
+inline constexpr std::uint16_t TimerChannel0Port = 0x40;
+inline constexpr std::uint16_t TimerControlPort = 0x43;
+
+inline constexpr std::uint8_t BiosVideoMode = 0x49;
+inline constexpr std::uint8_t BiosScreenColumns = 0x4A;
+inline constexpr std::uint8_t BiosTickCount = 0x6C;
+inline constexpr std::uint8_t BiosMidnightFlag = 0x70;
+
+void WritePort(std::uint16_t port, std::uint8_t value);
+std::uint8_t ReadPort(std::uint16_t port);
+
+// Offsets are within segment 40h. A word is little-endian; the byte past the
+// end of the area reads as 0.
+std::uint8_t ReadBiosByte(std::uint8_t offset);
+std::uint16_t ReadBiosWord(std::uint8_t offset);
+void WriteBiosByte(std::uint8_t offset, std::uint8_t value);
+
+void DisableInterrupts();
+void EnableInterrupts();
+bool InterruptsEnabled();
+
+// The BIOS set-video-mode service: records the mode at 49h and the screen
+// width at 4Ah. Bit 7 (keep the screen contents) is not stored.
+void SetVideoMode(std::uint8_t mode);
+
+}  // namespace kluven::pc

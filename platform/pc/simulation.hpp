@@ -1,0 +1,36 @@
+// Control of the simulated PC for tests and benchmarks.
+#pragma once
+
+#include <cstdint>
+
+namespace kluven::pc {
+
+enum class ClockSource {
+  Host,     // steady clock of the host, 1193182 input clocks a second
+  Stepped,  // stands still until AdvanceClock
+};
+
+// Powers the machine on afresh at input clock 0 of the given clock: channel 0
+// in mode 3 with divisor 65536 (loaded at clock 0), interrupts enabled, no
+// interrupt pending, BIOS data area cleared but for video mode 3 with 80
+// columns and the tick count (the local time of day with the host clock, 0
+// with the stepped clock). The port-write hook is removed.
+void ResetMachine(ClockSource source);
+
+// Stepped clock only: lets exactly this many input clocks pass.
+void AdvanceClock(std::uint64_t inputClocks);
+
+// Input clocks since the last ResetMachine (or since power-on).
+std::uint64_t CurrentInputClock();
+
+// Writes the 32-bit tick count at 6Ch, as the BIOS does when the time is set.
+void SetTickCount(std::uint32_t ticks);
+std::uint32_t TickCount();
+
+// Called at the start of every WritePort, before the write takes effect, so a
+// test can let time pass at a chosen point inside an operation (for instance
+// at the counter-latch command). Null removes it.
+using PortWriteHook = void (*)(std::uint16_t port, std::uint8_t value);
+void SetPortWriteHook(PortWriteHook hook);
+
+}  // namespace kluven::pc

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include "pc/pc.hpp"
+#include "pc/simulation.hpp"
+
+namespace {
+
+using namespace kluven::pc;
+
+constexpr std::uint8_t Mode0 = 0x30;     // channel 0, low then high byte, mode 0
+constexpr std::uint8_t Mode2 = 0x34;
+constexpr std::uint8_t Mode3 = 0x36;
+constexpr std::uint8_t Mode2Bcd = 0x35;
+constexpr std::uint8_t LatchCommand = 0x00;
+constexpr std::uint8_t ReadBackStatus = 0xE2;  // read-back of channel 0, status only
+
+void WriteCount(std::uint16_t count) {
+  WritePort(TimerChannel0Port, static_cast<std::uint8_t>(count & 0xFF));
+  WritePort(TimerChannel0Port, static_cast<std::uint8_t>(count >> 8));
+}
+
+void Program(std::uint8_t control, std::uint16_t count) {
+  WritePort(TimerControlPort, control);
+  WriteCount(count);
+}
+
+std::uint16_t ReadTwoBytes() {
+  const std::uint8_t low = ReadPort(TimerChannel0Port);
+  const std::uint8_t high = ReadPort(TimerChannel0Port);
+  return static_cast<std::uint16_t>(low | high << 8);
+}
+
+std::uint16_t LatchedCount() {
+  WritePort(TimerControlPort, LatchCommand);
+  return ReadTwoBytes();
+}
+
+std::uint8_t Status() {
+  WritePort(TimerControlPort, ReadBackStatus);
+  return ReadPort(TimerChannel0Port);
+}
+
+constexpr std::uint8_t NullCountBit = 0x40;
+constexpr std::uint8_t ProgrammingBits = 0x3F;  // access mode, counting mode, BCD: as in the control word
+
+class SteppedMachine : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetMachine(ClockSource::Stepped); }
+  void TearDown() override { ResetMachine(ClockSource::Host); }
+};
+
+TEST_F(SteppedMachine, PowersOnInSquareWaveModeWithFullDivisor) {
+  EXPECT_EQ(Status() & ProgrammingBits, Mode3);
+  EXPECT_EQ(Status() & NullCountBit, 0);
+  EXPECT_EQ(LatchedCount(), 0);
+  AdvanceClock(1);
+  EXPECT_EQ(LatchedCount(), 65534);
+  EXPECT_TRUE(InterruptsEnabled());
+  EXPECT_EQ(TickCount(), 0u);
+  EXPECT_EQ(ReadBiosByte(BiosVideoMode), 3);
+  EXPECT_EQ(ReadBiosByte(BiosMidnightFlag), 0);
+}
+
+struct CountSequenceCase {
+  const char* what;
+  std::uint8_t control;
+  std::uint16_t written;
+  std::vector<std::uint16_t> counts;  // latched one, two, ... clocks after the second byte
+};
+
+TEST_F(SteppedMachine, CountsThroughTheSequenceOfEachMode) {
+  const std::vector<CountSequenceCase> cases = {
+      {"mode 2 counts N..1 and reloads", Mode2, 5, {5, 4, 3, 2, 1, 5, 4}},
+      {"mode 2, 65536 reads as 0", Mode2, 0, {0, 65535, 65534}},
+      {"mode 3, even N, down by 2 in both halves", Mode3, 8, {8, 6, 4, 2, 8, 6, 4, 2, 8}},
+      {"mode 3, odd N, high half one clock longer", Mode3, 7, {7, 6, 4, 2, 7, 4, 2, 7, 6}},
+      {"mode 3, 65536", Mode3, 0, {0, 65534, 65532}},
+      {"mode 2 in BCD", Mode2Bcd, 0x0010, {0x10, 0x09, 0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 0x10}},
+      {"mode 0 runs on through 0", Mode0, 3, {3, 2, 1, 0, 65535, 65534}},
+  };
+  for (const auto& c : cases) {
+    ResetMachine(ClockSource::Stepped);
+    Program(c.control, c.written);
+    std::vector<std::uint16_t> seen;
+    for (std::size_t i = 0; i < c.counts.size(); ++i) {
+      AdvanceClock(1);
+      seen.push_back(LatchedCount());
+    }
+    EXPECT_EQ(seen, c.counts) << c.what;
+  }
+}
+
+struct InterruptCase {
+  const char* what;
+  std::uint8_t control;
+  std::uint16_t written;
+  std::uint64_t clocksAfterSecondByte;
+  std::uint32_t ticks;
+};
+
+TEST_F(SteppedMachine, RaisesTheTimerInterruptAtReloadOrFullPeriod) {
+  const std::vector<InterruptCase> cases = {
+      {"mode 2, before the first reload", Mode2, 5, 5, 0},
+      {"mode 2, at the first reload", Mode2, 5, 6, 1},
+      {"mode 2, at the second reload", Mode2, 5, 11, 2},
+      {"mode 3, even N, just before the full period", Mode3, 8, 8, 0},
+      {"mode 3, even N, at the full period", Mode3, 8, 9, 1},
+      {"mode 3, odd N, the half period gives none", Mode3, 7, 5, 0},
+      {"mode 3, odd N, at the full period", Mode3, 7, 8, 1},
+      {"mode 3, 65536: one tick per 65536 clocks", Mode3, 0, 10 * 65536 + 1, 10},
+      {"mode 0, once at the terminal count", Mode0, 3, 4, 1},
+      {"mode 0, and never again", Mode0, 3, 200000, 1},
+  };
+  for (const auto& c : cases) {
+    ResetMachine(ClockSource::Stepped);
+    Program(c.control, c.written);
+    AdvanceClock(c.clocksAfterSecondByte);
+    EXPECT_EQ(TickCount(), c.ticks) << c.what;
+  }
+}
+
+TEST_F(SteppedMachine, LatchHoldsTheCountUntilBothBytesAreRead) {
+  Program(Mode2, 1000);
+  AdvanceClock(10);
+  WritePort(TimerControlPort, LatchCommand);
+  AdvanceClock(5);
+  WritePort(TimerControlPort, LatchCommand);  // ignored: the first latch is still unread
+  const std::uint8_t low = ReadPort(TimerChannel0Port);
+  AdvanceClock(5);
+  const std::uint8_t high = ReadPort(TimerChannel0Port);
+  EXPECT_EQ(low | high << 8, 991);
+  EXPECT_EQ(LatchedCount(), 981) << "once read, the next latch takes the present count";
+}
+
+TEST_F(SteppedMachine, UnlatchedReadsTakeEachByteWhenItIsRead) {
+  Program(Mode2, 0x0101);
+  AdvanceClock(2);  // 0x0100
+  const std::uint8_t low = ReadPort(TimerChannel0Port);
+  AdvanceClock(1);  // 0x00FF
+  const std::uint8_t high = ReadPort(TimerChannel0Port);
+  EXPECT_EQ(low, 0x00);
+  EXPECT_EQ(high, 0x00);
+}
+
+TEST_F(SteppedMachine, StopsCountingFromControlWordUntilItsCountIsLoaded) {
+  Program(Mode2, 1000);
+  AdvanceClock(101);
+  ASSERT_EQ(LatchedCount(), 900);
+  WritePort(TimerControlPort, Mode2);
+  AdvanceClock(50);
+  EXPECT_EQ(LatchedCount(), 900);
+  EXPECT_NE(Status() & NullCountBit, 0);
+  WritePort(TimerChannel0Port, 200);
+  AdvanceClock(50);
+  EXPECT_EQ(LatchedCount(), 900);
+  WritePort(TimerChannel0Port, 0);
+  EXPECT_EQ(LatchedCount(), 900) << "the new count takes effect on the next input clock";
+  EXPECT_EQ(TickCount(), 0u);
+  AdvanceClock(1);
+  EXPECT_EQ(LatchedCount(), 200);
+  EXPECT_EQ(Status() & NullCountBit, 0);
+}
+
+TEST_F(SteppedMachine, NewCountWithoutControlWordWaitsForTheReloadInMode2) {
+  Program(Mode2, 10);
+  AdvanceClock(3);  // 8
+  WriteCount(4);
+  std::vector<std::uint16_t> seen;
+  for (int i = 0; i < 12; ++i) {
+    AdvanceClock(1);
+    seen.push_back(LatchedCount());
+  }
+  EXPECT_EQ(seen, (std::vector<std::uint16_t>{7, 6, 5, 4, 3, 2, 1, 4, 3, 2, 1, 4}));
+  EXPECT_EQ(TickCount(), 2u);
+}
+
+TEST_F(SteppedMachine, ReloadWhileInterruptsAreDisabledIsServedWhenEnabled) {
+  Program(Mode2, 0);
+  AdvanceClock(65536);  // count 1, the reload is next
+  const std::uint16_t ticksBefore = ReadBiosWord(BiosTickCount);
+  DisableInterrupts();
+  AdvanceClock(2);
+  EXPECT_EQ(LatchedCount(), 65535) << "the count has reloaded";
+  EXPECT_EQ(ReadBiosWord(BiosTickCount), ticksBefore) << "but its tick is still pending";
+  AdvanceClock(3 * 65536);
+  EXPECT_EQ(ReadBiosWord(BiosTickCount), ticksBefore);
+  EnableInterrupts();
+  EXPECT_EQ(ReadBiosWord(BiosTickCount), ticksBefore + 1) << "four reloads, one pending interrupt";
+}
+
+TEST_F(SteppedMachine, TickCountRestartsAtMidnightAndSetsTheFlag) {
+  SetTickCount(TicksPerDay - 1);
+  AdvanceClock(65535);
+  EXPECT_EQ(TickCount(), TicksPerDay - 1);
+  EXPECT_EQ(ReadBiosByte(BiosMidnightFlag), 0);
+  AdvanceClock(1);
+  EXPECT_EQ(TickCount(), 0u);
+  EXPECT_EQ(ReadBiosByte(BiosMidnightFlag), 1);
+  AdvanceClock(65536);
+  EXPECT_EQ(TickCount(), 1u);
+}
+
+TEST_F(SteppedMachine, BiosDataAreaIsLittleEndianBytes) {
+  SetTickCount(0x00123456);
+  EXPECT_EQ(ReadBiosWord(BiosTickCount), 0x3456);
+  EXPECT_EQ(ReadBiosByte(BiosTickCount + 2), 0x12);
+  EXPECT_EQ(ReadBiosByte(BiosTickCount + 3), 0x00);
+  WriteBiosByte(0xFF, 0xAB);
+  EXPECT_EQ(ReadBiosWord(0xFF), 0x00AB);
+}
+
+TEST_F(SteppedMachine, SetVideoModeRecordsModeAndWidth) {
+  struct Case {
+    std::uint8_t requested, mode, columns;
+  };
+  for (const Case c : {Case{3, 3, 80}, Case{1, 1, 40}, Case{7, 7, 80}, Case{0x83, 3, 80}}) {
+    WriteBiosByte(BiosVideoMode, 0x13);
+    SetVideoMode(c.requested);
+    EXPECT_EQ(ReadBiosByte(BiosVideoMode), c.mode) << int{c.requested};
+    EXPECT_EQ(ReadBiosWord(BiosScreenColumns), c.columns) << int{c.requested};
+  }
+}
+
+TEST_F(SteppedMachine, PortsWithoutHardwareReadHigh) {
+  EXPECT_EQ(ReadPort(0x61), 0xFF);
+  EXPECT_EQ(ReadPort(0x41), 0xFF);
+}
+
+TEST(HostMachine, StartsWithTheTickCountAtTheLocalTimeOfDay) {
+  const auto localTicks = [] {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const auto seconds = static_cast<std::uint64_t>((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec);
+    return static_cast<std::int64_t>(seconds * TicksPerDay / 86400);
+  };
+  const std::int64_t before = localTicks();
+  ResetMachine(ClockSource::Host);
+  const auto ticks = static_cast<std::int64_t>(TickCount());
+  const std::int64_t after = localTicks();
+  // Whole seconds above give up to one second (19 ticks) less; around
+  // midnight either side may have wrapped.
+  const auto distance = [](std::int64_t a, std::int64_t b) {
+    const std::int64_t d = (a - b + TicksPerDay) % TicksPerDay;
+    return std::min<std::int64_t>(d, TicksPerDay - d);
+  };
+  EXPECT_LE(std::min(distance(ticks, before), distance(ticks, after)), 20) << ticks;
+}
+
+TEST(HostMachine, InputClockRunsAt1193182HzOfTheSteadyClock) {
+  ResetMachine(ClockSource::Host);
+  const auto start = std::chrono::steady_clock::now();
+  const std::uint64_t first = CurrentInputClock();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const std::uint64_t second = CurrentInputClock();
+  const auto stop = std::chrono::steady_clock::now();
+  const double seconds = std::chrono::duration<double>(stop - start).count();
+  EXPECT_GT(second, first);
+  // The clock reads lie inside the steady-clock bracket.
+  EXPECT_LE(static_cast<double>(second - first), seconds * InputClockHz + 1);
+  EXPECT_GE(static_cast<double>(second - first), 0.05 * InputClockHz - 1);
+}
+
+}  // namespace
