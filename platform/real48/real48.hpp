@@ -69,8 +69,8 @@ constexpr Real48::Real48(std::int32_t value) {
     return;
   }
   const bool negative = value < 0;
-  std::uint64_t magnitude = negative ? 0ULL - static_cast<std::uint64_t>(static_cast<std::int64_t>(value))
-                                     : static_cast<std::uint64_t>(value);
+  const auto wide = static_cast<std::int64_t>(value);
+  const auto magnitude = static_cast<std::uint64_t>(negative ? -wide : wide);
   int exponent = 63;
   while ((magnitude >> exponent) == 0) {
     --exponent;

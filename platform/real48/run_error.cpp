@@ -1,0 +1,37 @@
+#include "real48/run_error.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+
+// First byte of the executable image, defined by the linker (GNU ld, gold and
+// lld all provide it); for a position-independent executable it is the load
+// base, so offsets from it are the same in every run.
+extern "C" const char __executable_start[];  // NOLINT(bugprone-reserved-identifier)
+
+namespace kluven {
+
+RunErrorHookFn RunErrorHook = nullptr;
+
+std::string FormatRunErrorMessage(RunError error, std::uintptr_t offset) {
+  char text[40];
+  const auto segment = static_cast<unsigned>((offset >> 16) & 0xFFFFU);
+  const auto within = static_cast<unsigned>(offset & 0xFFFFU);
+  std::snprintf(text, sizeof text, "Runtime error %u at %04X:%04X", static_cast<unsigned>(error), segment, within);
+  return text;
+}
+
+std::uintptr_t OffsetFromLoadBase(const void* address) {
+  return reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(__executable_start);
+}
+
+void ReportRunError(RunError error, const void* faultAddress) {
+  if (RunErrorHook != nullptr) {
+    RunErrorHook();
+  }
+  const std::string message = FormatRunErrorMessage(error, OffsetFromLoadBase(faultAddress)) + "\n";
+  std::fputs(message.c_str(), stderr);
+  std::fflush(stderr);
+  std::_Exit(static_cast<int>(error));
+}
+
+}  // namespace kluven
