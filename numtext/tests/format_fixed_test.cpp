@@ -1,0 +1,309 @@
+#include "numtext/format_fixed.hpp"
+
+#include <gtest/gtest.h>
+#include <mpfr.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+// Every allocation of the test program is counted.
+namespace {
+std::size_t AllocationCount = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++AllocationCount;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) {
+    return p;
+  }
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using kluven::FormatFixed;
+using kluven::LeadingDecimalDigits;
+using kluven::Real48;
+
+// Nearest 48-bit real to a double in the format's range, ties to even.
+Real48 Nearest(double value) {
+  if (value == 0) {
+    return Real48();
+  }
+  int exponent = 0;
+  const double fraction = std::frexp(std::fabs(value), &exponent);  // in [0.5, 1)
+  const auto wide = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  std::uint64_t significand = wide >> 13;
+  const std::uint64_t rest = wide & 0x1FFFU;
+  if (rest > 0x1000U || (rest == 0x1000U && (significand & 1U) != 0)) {
+    ++significand;
+  }
+  if (significand == 1ULL << 40) {
+    significand >>= 1;
+    ++exponent;
+  }
+  Real48::ByteArray bytes{};
+  bytes[0] = static_cast<std::uint8_t>(exponent + 128);
+  for (std::size_t i = 1; i <= 5; ++i) {
+    bytes[i] = static_cast<std::uint8_t>(significand >> (8 * (i - 1)));
+  }
+  bytes[5] = static_cast<std::uint8_t>((bytes[5] & 0x7FU) | (value < 0 ? 0x80U : 0U));
+  return Real48::FromBytes(bytes);
+}
+
+Real48 FromBytes(std::uint8_t exponent, std::uint64_t fraction, bool negative) {
+  Real48::ByteArray bytes{exponent};
+  for (std::size_t i = 1; i <= 5; ++i) {
+    bytes[i] = static_cast<std::uint8_t>(fraction >> (8 * (i - 1)));
+  }
+  bytes[5] = static_cast<std::uint8_t>((bytes[5] & 0x7FU) | (negative ? 0x80U : 0U));
+  return Real48::FromBytes(bytes);
+}
+
+constexpr std::uint64_t kFullFraction = (1ULL << 39) - 1;
+const Real48 kSmallest = FromBytes(1, 0, false);
+const Real48 kLargest = FromBytes(255, kFullFraction, false);
+
+struct TextCase {
+  Real48 value;
+  std::uint16_t width;
+  std::uint16_t decimals;
+  std::string expected;
+};
+
+std::string BytesText(Real48 x) {
+  std::string text;
+  for (const std::uint8_t b : x.Bytes()) {
+    constexpr char kHex[] = "0123456789abcdef";
+    text += kHex[b >> 4];
+    text += kHex[b & 0xFU];
+    text += ' ';
+  }
+  return text;
+}
+
+void ExpectTexts(const std::vector<TextCase>& cases) {
+  for (const TextCase& c : cases) {
+    EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals), c.expected)
+        << "bytes " << BytesText(c.value) << ", width " << c.width << ", decimals " << c.decimals;
+  }
+}
+
+TEST(FormatFixed, WritesTheProgramsNumbers) {
+  ExpectTexts({
+      {Nearest(0), 10, 6, "  0.000000"},
+      {Nearest(4.218765), 10, 6, "  4.218765"},
+      {Nearest(12.345678), 10, 6, " 12.345678"},
+      {Nearest(1234.56789), 10, 6, "1234.567890"},  // wider than the field, not cut
+      {Nearest(0.0078125), 10, 6, "  0.007813"},    // exactly half: up
+      {Nearest(0.0000004), 10, 6, "  0.000000"},
+      {Nearest(0.0000006), 10, 6, "  0.000001"},    // no digit kept, the first rounds up
+      {Real48(1), 15, 14, "  1.00000000000"},       // 11 decimals, not 14
+      {Nearest(1.0000000012), 15, 14, "  1.00000000120"},
+      {Nearest(0.99999999996), 15, 14, "  0.99999999996"},
+      {Nearest(0.999999999996), 15, 14, "  1.00000000000"},  // carry into the integer part
+      {Real48(2500), 15, 14, "2500.00000000000"},
+      {Nearest(19.99288), 10, 2, "     19.99"},
+      {Nearest(9.99644), 10, 2, "     10.00"},
+      {Nearest(-2.5), 10, 2, "     -2.50"},
+      {Nearest(4.218765), 0, 6, "4.218765"},
+  });
+}
+
+TEST(FormatFixed, RoundsOnlyTheDigitsKept) {
+  ExpectTexts({
+      // Stored as 0.123456789014767...: the twelfth digit is cut to 4 before
+      // rounding, so the eleventh stays.
+      {Nearest(0.12345678901475), 0, 11, "0.12345678901"},
+      {Nearest(2.5), 3, 0, "  3"},  // half up, not to even
+      {Nearest(0.6), 0, 0, "1"},
+      {Nearest(0.4), 0, 0, "0"},
+      {Nearest(123456789012345.0), 0, 2, "123456789010000.00"},  // 11 significant digits at most
+      {Nearest(99999999999.6), 0, 1, "100000000000.0"},
+  });
+}
+
+TEST(FormatFixed, KeepsTheSignOfNegativeValuesThatPrintAsZero) {
+  ExpectTexts({
+      {Nearest(-0.0000004), 10, 6, " -0.000000"},
+      {Nearest(-0.0000006), 10, 6, " -0.000001"},
+      {Nearest(-0.4), 0, 0, "-0"},
+      {-kSmallest, 0, 11, "-0.00000000000"},
+      // A zero exponent is zero whatever the sign bit says.
+      {FromBytes(0, kFullFraction, true), 5, 2, " 0.00"},
+  });
+}
+
+TEST(FormatFixed, CoversTheWholeRangeOfTheFormat) {
+  const std::string largest = "17014118346" + std::string(28, '0');
+  ExpectTexts({
+      {kSmallest, 0, 11, "0.00000000000"},
+      {kLargest, 0, 11, largest + ".00000000000"},
+      {-kLargest, 0, 0, "-" + largest},
+  });
+  EXPECT_EQ(FormatFixed(Real48(1), 65535, 65535), std::string(65535 - 13, ' ') + "1.00000000000");
+}
+
+TEST(FormatFixed, AllocatesNothingButTheReturnedText) {
+  const std::size_t before = AllocationCount;
+  const std::string shortText = FormatFixed(Real48(-2500), 10, 2);  // fits the string's own buffer
+  EXPECT_EQ(AllocationCount - before, 0U);
+  const std::string wideText = FormatFixed(kLargest, 60, 14);
+  EXPECT_EQ(AllocationCount - before, 1U);
+  EXPECT_EQ(shortText.size() + wideText.size(), 10U + 60U);
+}
+
+std::string DigitText(const kluven::DecimalDigits& d) {
+  std::string text;
+  for (const std::uint8_t digit : d.digits) {
+    text += static_cast<char>('0' + digit);
+  }
+  return text;
+}
+
+TEST(LeadingDecimalDigits, CutsTheExtremesAndZero) {
+  EXPECT_EQ(DigitText(LeadingDecimalDigits(kSmallest)), "293873587705");
+  EXPECT_EQ(LeadingDecimalDigits(kSmallest).exponent, -39);
+  EXPECT_EQ(DigitText(LeadingDecimalDigits(-kLargest)), "170141183460");
+  EXPECT_EQ(LeadingDecimalDigits(-kLargest).exponent, 38);
+  EXPECT_EQ(DigitText(LeadingDecimalDigits(Real48())), "000000000000");
+  EXPECT_EQ(LeadingDecimalDigits(Real48()).exponent, 0);
+}
+
+// The independent reference: MPFR holds the stored value exactly and cuts it
+// to 12 significant digits; the rest is integer arithmetic with GMP.
+
+class MpfrValue {
+ public:
+  explicit MpfrValue(Real48 x) {
+    mpfr_init2(value_, 40);
+    const Real48::ByteArray b = x.Bytes();
+    std::uint64_t significand = 0;
+    for (std::size_t i = 5; i >= 1; --i) {
+      significand = significand << 8 | b[i];
+    }
+    significand = (significand & kFullFraction) | 1ULL << 39;
+    mpfr_set_ui_2exp(value_, significand, b[0] - 168, MPFR_RNDN);
+  }
+  ~MpfrValue() { mpfr_clear(value_); }
+  MpfrValue(const MpfrValue&) = delete;
+  MpfrValue& operator=(const MpfrValue&) = delete;
+
+  // Twelve digits, cut; `exponent` is that of the first.
+  std::string CutDigits(long& exponent) const {
+    char buffer[16];
+    mpfr_exp_t mpfrExponent = 0;
+    mpfr_get_str(buffer, &mpfrExponent, 10, 12, value_, MPFR_RNDZ);
+    exponent = mpfrExponent - 1;
+    return buffer;
+  }
+
+ private:
+  mpfr_t value_;
+};
+
+class Integer {
+ public:
+  Integer() { mpz_init(value_); }
+  ~Integer() { mpz_clear(value_); }
+  Integer(const Integer&) = delete;
+  Integer& operator=(const Integer&) = delete;
+  mpz_ptr get() { return value_; }
+  std::string Text() const {
+    std::vector<char> buffer(mpz_sizeinbase(value_, 10) + 2);
+    return mpz_get_str(buffer.data(), 10, value_);
+  }
+
+ private:
+  mpz_t value_;
+};
+
+void SetPowerOfTen(Integer& n, long exponent) { mpz_ui_pow_ui(n.get(), 10, static_cast<unsigned long>(exponent)); }
+
+// The value cut to 12 digits, rounded half up at the last place shown, which
+// is the d-th decimal or the 11th significant digit, whichever lies higher.
+std::string ReferenceText(Real48 x, int width, int decimals) {
+  const long d = std::min(decimals, 11);
+  long e = 0;
+  std::string digits(12, '0');
+  if (!x.IsZero()) {
+    digits = MpfrValue(x).CutDigits(e);
+  }
+  Integer cut;
+  mpz_set_str(cut.get(), digits.c_str(), 10);  // |x| cut = cut * 10^(e - 11)
+  const long lastPlace = std::max(-d, e - 10);
+  Integer divisor;
+  SetPowerOfTen(divisor, lastPlace - e + 11);
+  Integer units;
+  Integer remainder;
+  mpz_tdiv_qr(units.get(), remainder.get(), cut.get(), divisor.get());
+  mpz_mul_ui(remainder.get(), remainder.get(), 2);
+  if (mpz_cmp(remainder.get(), divisor.get()) >= 0) {
+    mpz_add_ui(units.get(), units.get(), 1);
+  }
+  // units * 10^lastPlace = whole + fraction * 10^-d
+  Integer scale;
+  SetPowerOfTen(scale, lastPlace + d);
+  mpz_mul(units.get(), units.get(), scale.get());
+  SetPowerOfTen(scale, d);
+  Integer whole;
+  Integer fraction;
+  mpz_tdiv_qr(whole.get(), fraction.get(), units.get(), scale.get());
+
+  std::string text = x.IsNegative() ? "-" : "";
+  text += whole.Text();
+  if (d > 0) {
+    const std::string fractionDigits = fraction.Text();
+    text += '.';
+    text.append(static_cast<std::size_t>(d) - fractionDigits.size(), '0');
+    text += fractionDigits;
+  }
+  if (text.size() < static_cast<std::size_t>(width)) {
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  }
+  return text;
+}
+
+TEST(LeadingDecimalDigits, AgreeWithAnExactExpansionForEveryExponent) {
+  std::mt19937_64 random(20261222);
+  for (int exponent = 1; exponent <= 255; ++exponent) {
+    std::vector<std::uint64_t> fractions = {0, kFullFraction};
+    for (int i = 0; i < 64; ++i) {
+      fractions.push_back(random() & kFullFraction);
+    }
+    for (const std::uint64_t fraction : fractions) {
+      const Real48 x = FromBytes(static_cast<std::uint8_t>(exponent), fraction, (fraction & 1U) != 0);
+      long expectedExponent = 0;
+      const std::string expected = MpfrValue(x).CutDigits(expectedExponent);
+      const kluven::DecimalDigits actual = LeadingDecimalDigits(x);
+      ASSERT_EQ(DigitText(actual), expected) << "exponent byte " << exponent << ", fraction " << fraction;
+      ASSERT_EQ(actual.exponent, expectedExponent) << "exponent byte " << exponent << ", fraction " << fraction;
+    }
+  }
+}
+
+TEST(FormatFixed, AgreesWithAnExactExpansionForRandomValues) {
+  std::mt19937_64 random(4);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::uniform_int_distribution<int> readableExponent(129 - 45, 129 + 45);
+  std::uniform_int_distribution<int> width(0, 24);
+  std::uniform_int_distribution<int> decimals(0, 15);
+  for (int i = 0; i < 50000; ++i) {
+    // Half the values where some digits show, half anywhere in the format.
+    const int exponent = i % 2 == 0 ? readableExponent(random) : byte(random);
+    const Real48 x = FromBytes(static_cast<std::uint8_t>(exponent), random(), (random() & 1U) != 0);
+    const int w = width(random);
+    const int d = decimals(random);
+    ASSERT_EQ(FormatFixed(x, static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(d)), ReferenceText(x, w, d))
+        << "bytes " << BytesText(x) << ", width " << w << ", decimals " << d;
+  }
+}
+
+}  // namespace
