@@ -35,6 +35,17 @@ std::uint64_t CurrentInputClock() {
   return ReadInputClock();
 }
 
+void DelayInputClocks(std::uint32_t clocks) {
+  EnsurePoweredOn();
+  if (CurrentClockSource == ClockSource::Stepped) {
+    SteppedClock += clocks;
+    return;
+  }
+  const std::uint64_t until = ReadInputClock() + clocks;
+  while (ReadInputClock() < until) {
+  }
+}
+
 void AdvanceClock(std::uint64_t inputClocks) {
   EnsurePoweredOn();
   SteppedClock += inputClocks;

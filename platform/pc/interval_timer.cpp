@@ -121,7 +121,7 @@ std::uint64_t EdgesThrough(std::uint64_t x) {
 std::uint32_t DecodeCount(std::uint16_t written) {
   if (!Bcd) return written == 0 ? 65536 : written;
   std::uint32_t value = 0;
-  for (int shift = 12; shift >= 0; shift -= 4) value = value * 10 + ((written >> shift) & 0xFu) % 10;
+  for (int shift = 12; shift >= 0; shift -= 4) value = value * 10 + ((std::uint32_t{written} >> shift) & 0xFu) % 10;
   return value == 0 ? 10000 : value;
 }
 

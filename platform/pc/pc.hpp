@@ -43,6 +43,11 @@ void DisableInterrupts();
 void EnableInterrupts();
 bool InterruptsEnabled();
 
+// A processor delay loop: returns once the input clock has advanced by this
+// many clocks. With the stepped clock nothing else could advance it, so the
+// wait steps it itself.
+void DelayInputClocks(std::uint32_t clocks);
+
 // The BIOS set-video-mode service: records the mode at 49h and the screen
 // width at 4Ah. Bit 7 (keep the screen contents) is not stored.
 void SetVideoMode(std::uint8_t mode);

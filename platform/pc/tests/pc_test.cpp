@@ -231,6 +231,19 @@ TEST_F(SteppedMachine, PortsWithoutHardwareReadHigh) {
   EXPECT_EQ(ReadPort(0x41), 0xFF);
 }
 
+TEST_F(SteppedMachine, DelayStepsTheSteppedClock) {
+  AdvanceClock(7);
+  DelayInputClocks(5);
+  EXPECT_EQ(CurrentInputClock(), 12u);
+}
+
+TEST(HostMachine, DelayLastsAtLeastTheGivenClocks) {
+  ResetMachine(ClockSource::Host);
+  const std::uint64_t start = CurrentInputClock();
+  DelayInputClocks(1200);
+  EXPECT_GE(CurrentInputClock(), start + 1200);
+}
+
 TEST(HostMachine, StartsWithTheTickCountAtTheLocalTimeOfDay) {
   const auto localTicks = [] {
     const std::time_t now = std::time(nullptr);
