@@ -32,32 +32,6 @@ using kluven::FormatFixed;
 using kluven::LeadingDecimalDigits;
 using kluven::Real48;
 
-// Nearest 48-bit real to a double in the format's range, ties to even.
-Real48 Nearest(double value) {
-  if (value == 0) {
-    return Real48();
-  }
-  int exponent = 0;
-  const double fraction = std::frexp(std::fabs(value), &exponent);  // in [0.5, 1)
-  const auto wide = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-  std::uint64_t significand = wide >> 13;
-  const std::uint64_t rest = wide & 0x1FFFU;
-  if (rest > 0x1000U || (rest == 0x1000U && (significand & 1U) != 0)) {
-    ++significand;
-  }
-  if (significand == 1ULL << 40) {
-    significand >>= 1;
-    ++exponent;
-  }
-  Real48::ByteArray bytes{};
-  bytes[0] = static_cast<std::uint8_t>(exponent + 128);
-  for (std::size_t i = 1; i <= 5; ++i) {
-    bytes[i] = static_cast<std::uint8_t>(significand >> (8 * (i - 1)));
-  }
-  bytes[5] = static_cast<std::uint8_t>((bytes[5] & 0x7FU) | (value < 0 ? 0x80U : 0U));
-  return Real48::FromBytes(bytes);
-}
-
 Real48 FromBytes(std::uint8_t exponent, std::uint64_t fraction, bool negative) {
   Real48::ByteArray bytes{exponent};
   for (std::size_t i = 1; i <= 5; ++i) {
@@ -92,28 +66,29 @@ std::string BytesText(Real48 x) {
 void ExpectTexts(const std::vector<TextCase>& cases) {
   for (const TextCase& c : cases) {
     EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals), c.expected)
-        << "bytes " << BytesText(c.value) << ", width " << c.width << ", decimals " << c.decimals;
+        << "value " << c.value.ToDouble() << " (" << BytesText(c.value) << "), width " << c.width
+        << ", decimals " << c.decimals;
   }
 }
 
 TEST(FormatFixed, WritesTheProgramsNumbers) {
   ExpectTexts({
-      {Nearest(0), 10, 6, "  0.000000"},
-      {Nearest(4.218765), 10, 6, "  4.218765"},
-      {Nearest(12.345678), 10, 6, " 12.345678"},
-      {Nearest(1234.56789), 10, 6, "1234.567890"},  // wider than the field, not cut
-      {Nearest(0.0078125), 10, 6, "  0.007813"},    // exactly half: up
-      {Nearest(0.0000004), 10, 6, "  0.000000"},
-      {Nearest(0.0000006), 10, 6, "  0.000001"},    // no digit kept, the first rounds up
+      {Real48::FromDouble(0), 10, 6, "  0.000000"},
+      {Real48::FromDouble(4.218765), 10, 6, "  4.218765"},
+      {Real48::FromDouble(12.345678), 10, 6, " 12.345678"},
+      {Real48::FromDouble(1234.56789), 10, 6, "1234.567890"},  // wider than the field, not cut
+      {Real48::FromDouble(0.0078125), 10, 6, "  0.007813"},    // exactly half: up
+      {Real48::FromDouble(0.0000004), 10, 6, "  0.000000"},
+      {Real48::FromDouble(0.0000006), 10, 6, "  0.000001"},    // no digit kept, the first rounds up
       {Real48(1), 15, 14, "  1.00000000000"},       // 11 decimals, not 14
-      {Nearest(1.0000000012), 15, 14, "  1.00000000120"},
-      {Nearest(0.99999999996), 15, 14, "  0.99999999996"},
-      {Nearest(0.999999999996), 15, 14, "  1.00000000000"},  // carry into the integer part
+      {Real48::FromDouble(1.0000000012), 15, 14, "  1.00000000120"},
+      {Real48::FromDouble(0.99999999996), 15, 14, "  0.99999999996"},
+      {Real48::FromDouble(0.999999999996), 15, 14, "  1.00000000000"},  // carry into the integer part
       {Real48(2500), 15, 14, "2500.00000000000"},
-      {Nearest(19.99288), 10, 2, "     19.99"},
-      {Nearest(9.99644), 10, 2, "     10.00"},
-      {Nearest(-2.5), 10, 2, "     -2.50"},
-      {Nearest(4.218765), 0, 6, "4.218765"},
+      {Real48::FromDouble(19.99288), 10, 2, "     19.99"},
+      {Real48::FromDouble(9.99644), 10, 2, "     10.00"},
+      {Real48::FromDouble(-2.5), 10, 2, "     -2.50"},
+      {Real48::FromDouble(4.218765), 0, 6, "4.218765"},
   });
 }
 
@@ -121,20 +96,20 @@ TEST(FormatFixed, RoundsOnlyTheDigitsKept) {
   ExpectTexts({
       // Stored as 0.123456789014767...: the twelfth digit is cut to 4 before
       // rounding, so the eleventh stays.
-      {Nearest(0.12345678901475), 0, 11, "0.12345678901"},
-      {Nearest(2.5), 3, 0, "  3"},  // half up, not to even
-      {Nearest(0.6), 0, 0, "1"},
-      {Nearest(0.4), 0, 0, "0"},
-      {Nearest(123456789012345.0), 0, 2, "123456789010000.00"},  // 11 significant digits at most
-      {Nearest(99999999999.6), 0, 1, "100000000000.0"},
+      {Real48::FromDouble(0.12345678901475), 0, 11, "0.12345678901"},
+      {Real48::FromDouble(2.5), 3, 0, "  3"},  // half up, not to even
+      {Real48::FromDouble(0.6), 0, 0, "1"},
+      {Real48::FromDouble(0.4), 0, 0, "0"},
+      {Real48::FromDouble(123456789012345.0), 0, 2, "123456789010000.00"},  // 11 significant digits at most
+      {Real48::FromDouble(99999999999.6), 0, 1, "100000000000.0"},
   });
 }
 
 TEST(FormatFixed, KeepsTheSignOfNegativeValuesThatPrintAsZero) {
   ExpectTexts({
-      {Nearest(-0.0000004), 10, 6, " -0.000000"},
-      {Nearest(-0.0000006), 10, 6, " -0.000001"},
-      {Nearest(-0.4), 0, 0, "-0"},
+      {Real48::FromDouble(-0.0000004), 10, 6, " -0.000000"},
+      {Real48::FromDouble(-0.0000006), 10, 6, " -0.000001"},
+      {Real48::FromDouble(-0.4), 0, 0, "-0"},
       {-kSmallest, 0, 11, "-0.00000000000"},
       // A zero exponent is zero whatever the sign bit says.
       {FromBytes(0, kFullFraction, true), 5, 2, " 0.00"},
@@ -148,6 +123,7 @@ TEST(FormatFixed, CoversTheWholeRangeOfTheFormat) {
       {kLargest, 0, 11, largest + ".00000000000"},
       {-kLargest, 0, 0, "-" + largest},
   });
+  // The widest field and the most decimals the arguments can ask for.
   EXPECT_EQ(FormatFixed(Real48(1), 65535, 65535), std::string(65535 - 13, ' ') + "1.00000000000");
 }
 
@@ -182,15 +158,10 @@ TEST(LeadingDecimalDigits, CutsTheExtremesAndZero) {
 
 class MpfrValue {
  public:
+  // The double holds every 48-bit real exactly.
   explicit MpfrValue(Real48 x) {
-    mpfr_init2(value_, 40);
-    const Real48::ByteArray b = x.Bytes();
-    std::uint64_t significand = 0;
-    for (std::size_t i = 5; i >= 1; --i) {
-      significand = significand << 8 | b[i];
-    }
-    significand = (significand & kFullFraction) | 1ULL << 39;
-    mpfr_set_ui_2exp(value_, significand, b[0] - 168, MPFR_RNDN);
+    mpfr_init2(value_, 53);
+    mpfr_set_d(value_, std::fabs(x.ToDouble()), MPFR_RNDN);
   }
   ~MpfrValue() { mpfr_clear(value_); }
   MpfrValue(const MpfrValue&) = delete;
