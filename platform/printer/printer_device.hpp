@@ -11,7 +11,7 @@
 
 namespace kluven::printer {
 
-inline constexpr char PrinterDeviceName[] = "LPT1";
+// What the device name LPT1 is bound to.
 inline constexpr char PrinterDevicePath[] = "/dev/null";
 
 // Character device, not at end of file, cooked; in the high byte, bit 13:
