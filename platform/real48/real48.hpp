@@ -14,7 +14,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cfloat>
 #include <cstdint>
+#include <cstring>
 
 namespace kluven {
 
@@ -86,11 +89,224 @@ constexpr Real48::Real48(std::int32_t value) {
 
 // Maths library, found by argument-dependent lookup. Each is correctly
 // rounded over the whole format.
-Real48 sqrt(Real48 x);    // x < 0: fault 207
-Real48 ln(Real48 x);      // x <= 0: fault 207
-Real48 exp(Real48 x);     // underflows to zero; overflow: fault 205
+Real48 sqrt(Real48 x);  // x < 0: fault 207
+Real48 ln(Real48 x);    // x <= 0: fault 207
+Real48 exp(Real48 x);   // underflows to zero; overflow: fault 205
 Real48 arctan(Real48 x);
 Real48 sin(Real48 x);
 Real48 cos(Real48 x);
+
+// The operations work on the six bytes as one integer word: bits 0..7 the
+// exponent byte, 8..46 the fraction, 47 the sign. Everything here is inline
+// so that values stay in registers between operations; the rare exact paths,
+// the maths functions and the fault reports are compiled out of line.
+namespace real48_detail {
+
+// Four bytes and two: a six-byte copy in one piece would go through memory.
+inline std::uint64_t WordOf(Real48 x) {
+  const Real48::ByteArray b = x.Bytes();
+  std::uint32_t low = 0;
+  std::uint16_t high = 0;
+  std::memcpy(&low, b.data(), 4);
+  std::memcpy(&high, b.data() + 4, 2);
+  if constexpr (std::endian::native == std::endian::big) {
+    low = __builtin_bswap32(low);
+    high = __builtin_bswap16(high);
+  }
+  return low | (static_cast<std::uint64_t>(high) << 32);
+}
+
+inline Real48 RealOf(std::uint64_t w) {
+  auto low = static_cast<std::uint32_t>(w);
+  auto high = static_cast<std::uint16_t>(w >> 32);
+  if constexpr (std::endian::native == std::endian::big) {
+    low = __builtin_bswap32(low);
+    high = __builtin_bswap16(high);
+  }
+  Real48::ByteArray b;
+  std::memcpy(b.data(), &low, 4);
+  std::memcpy(b.data() + 4, &high, 2);
+  return Real48::FromBytes(b);
+}
+
+inline constexpr std::uint64_t kSignBit = std::uint64_t{1} << 47;
+inline constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 39) - 1;
+
+// Orders values as numbers: zero 0, else the magnitude from exponent and
+// fraction, with the sign applied.
+inline std::int64_t OrderKey(std::uint64_t w) {
+  if ((w & 0xFFU) == 0) {
+    return 0;
+  }
+  const auto magnitude = static_cast<std::int64_t>(((w & 0xFFU) << 39) | ((w >> 8) & kFractionMask));
+  return (w & kSignBit) != 0 ? -magnitude : magnitude;
+}
+
+// Exact: 40 bits and the exponent range fit in a double.
+inline double DoubleFromWord(std::uint64_t w) {
+  const std::uint64_t biased = w & 0xFFU;
+  if (biased == 0) {
+    return 0.0;
+  }
+  const std::uint64_t bits =
+      ((w & kSignBit) << 16) | ((biased - 129 + 1023) << 52) | (((w >> 8) & kFractionMask) << 13);
+  return std::bit_cast<double>(bits);
+}
+
+// Rounds a finite double to the format, to nearest with ties to even, zero
+// below 2^-128; false on overflow.
+inline bool RoundDoubleToWord(double y, std::uint64_t& w) {
+  std::uint64_t u = std::bit_cast<std::uint64_t>(y);
+  const std::uint64_t sign = (u >> 16) & kSignBit;
+  u &= ~(std::uint64_t{1} << 63);
+  // Round the 53-bit significand to 40 bits in place; a carry out of the
+  // significand raises the exponent field, which is the right result.
+  u += 0xFFFU + ((u >> 13) & 1U);
+  const auto biased = static_cast<std::int64_t>(u >> 52) - 1023 + 129;
+  if (biased < 1) {  // also zero and subnormal doubles
+    w = 0;
+    return true;
+  }
+  w = static_cast<std::uint64_t>(biased) | (((u >> 13) & kFractionMask) << 8) | sign;
+  return biased <= 255;
+}
+
+// A double result of + - * / or sqrt is the exact result correctly rounded
+// to 53 bits (IEEE 754, evaluated in double). Rounding that again to 40 bits
+// gives the exact result's 40-bit rounding unless it fell on a 40-bit
+// midpoint: the midpoints are doubles and rounding is monotonic, so a result
+// that is not a midpoint lies on the same side of every midpoint as the
+// exact value. Only then does the exact integer path run.
+inline bool IsFortyBitMidpoint(double y) { return (std::bit_cast<std::uint64_t>(y) & 0x1FFFU) == 0x1000U; }
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+inline constexpr bool kDoubleIsCorrectlyRounded = true;
+#else
+inline constexpr bool kDoubleIsCorrectlyRounded = false;  // excess precision would round twice
+#endif
+
+// Fault reports; the address reported is the return address of this call,
+// that is the place of the faulting operation in its caller.
+[[noreturn, gnu::noinline, gnu::cold]] void FailDivisionByZero();
+[[noreturn, gnu::noinline, gnu::cold]] void FailOverflow();
+[[noreturn, gnu::noinline, gnu::cold]] void FailInvalidOperation();
+
+// Exact integer arithmetic on the significands, rounded once; false on
+// overflow.
+bool AddWordsExactly(std::uint64_t a, std::uint64_t b, std::uint64_t& w);
+bool MultiplyWordsExactly(std::uint64_t a, std::uint64_t b, std::uint64_t& w);
+bool DivideWordsExactly(std::uint64_t a, std::uint64_t b, std::uint64_t& w);
+std::uint64_t SqrtWordExactly(std::uint64_t positive);
+
+// The 40-bit rounding of `y`, the double result of a op b, through the exact
+// path `Exact` when y is a midpoint; overflow is the fault.
+template <bool (*Exact)(std::uint64_t, std::uint64_t, std::uint64_t&)>
+inline std::uint64_t RoundArithmetic(double y, std::uint64_t a, std::uint64_t b) {
+  std::uint64_t w = 0;
+  const bool inRange = kDoubleIsCorrectlyRounded && !IsFortyBitMidpoint(y) ? RoundDoubleToWord(y, w) : Exact(a, b, w);
+  if (!inRange) {
+    FailOverflow();
+  }
+  return w;
+}
+
+inline std::uint64_t AddWords(std::uint64_t a, std::uint64_t b) {
+  return RoundArithmetic<AddWordsExactly>(DoubleFromWord(a) + DoubleFromWord(b), a, b);
+}
+
+inline std::uint64_t MultiplyWords(std::uint64_t a, std::uint64_t b) {
+  return RoundArithmetic<MultiplyWordsExactly>(DoubleFromWord(a) * DoubleFromWord(b), a, b);
+}
+
+inline std::uint64_t DivideWords(std::uint64_t a, std::uint64_t b) {
+  if ((b & 0xFFU) == 0) {
+    FailDivisionByZero();
+  }
+  return RoundArithmetic<DivideWordsExactly>(DoubleFromWord(a) / DoubleFromWord(b), a, b);
+}
+
+inline std::uint64_t SqrtWord(std::uint64_t a) {
+  if ((a & 0xFFU) == 0) {
+    return 0;
+  }
+  if ((a & kSignBit) != 0) {
+    FailInvalidOperation();
+  }
+  const double y = __builtin_sqrt(DoubleFromWord(a));
+  std::uint64_t w = 0;
+  if (kDoubleIsCorrectlyRounded && !IsFortyBitMidpoint(y)) {
+    RoundDoubleToWord(y, w);  // within range: sqrt halves the exponent
+    return w;
+  }
+  return SqrtWordExactly(a);
+}
+
+inline std::uint64_t WordFromDouble(double value) {
+  if (value != value) {
+    FailInvalidOperation();
+  }
+  std::uint64_t w = 0;
+  if (!RoundDoubleToWord(value, w)) {  // also the infinities
+    FailOverflow();
+  }
+  return w;
+}
+
+std::uint64_t LnWord(std::uint64_t w);
+std::uint64_t ExpWord(std::uint64_t w);
+std::uint64_t ArctanWord(std::uint64_t w);
+std::uint64_t SinWord(std::uint64_t w);
+std::uint64_t CosWord(std::uint64_t w);
+
+}  // namespace real48_detail
+
+#define KLUVEN_REAL48_INLINE [[gnu::always_inline]] inline
+
+KLUVEN_REAL48_INLINE Real48 Real48::FromDouble(double value) {
+  return real48_detail::RealOf(real48_detail::WordFromDouble(value));
+}
+KLUVEN_REAL48_INLINE double Real48::ToDouble() const {
+  return real48_detail::DoubleFromWord(real48_detail::WordOf(*this));
+}
+
+KLUVEN_REAL48_INLINE Real48 operator+(Real48 a, Real48 b) {
+  return real48_detail::RealOf(real48_detail::AddWords(real48_detail::WordOf(a), real48_detail::WordOf(b)));
+}
+KLUVEN_REAL48_INLINE Real48 operator-(Real48 a, Real48 b) {
+  return real48_detail::RealOf(
+      real48_detail::AddWords(real48_detail::WordOf(a), real48_detail::WordOf(b) ^ real48_detail::kSignBit));
+}
+KLUVEN_REAL48_INLINE Real48 operator*(Real48 a, Real48 b) {
+  return real48_detail::RealOf(real48_detail::MultiplyWords(real48_detail::WordOf(a), real48_detail::WordOf(b)));
+}
+KLUVEN_REAL48_INLINE Real48 operator/(Real48 a, Real48 b) {
+  return real48_detail::RealOf(real48_detail::DivideWords(real48_detail::WordOf(a), real48_detail::WordOf(b)));
+}
+KLUVEN_REAL48_INLINE bool operator==(Real48 a, Real48 b) {
+  return real48_detail::OrderKey(real48_detail::WordOf(a)) == real48_detail::OrderKey(real48_detail::WordOf(b));
+}
+KLUVEN_REAL48_INLINE bool operator<(Real48 a, Real48 b) {
+  return real48_detail::OrderKey(real48_detail::WordOf(a)) < real48_detail::OrderKey(real48_detail::WordOf(b));
+}
+
+KLUVEN_REAL48_INLINE Real48 sqrt(Real48 x) {
+  return real48_detail::RealOf(real48_detail::SqrtWord(real48_detail::WordOf(x)));
+}
+KLUVEN_REAL48_INLINE Real48 ln(Real48 x) {
+  return real48_detail::RealOf(real48_detail::LnWord(real48_detail::WordOf(x)));
+}
+KLUVEN_REAL48_INLINE Real48 exp(Real48 x) {
+  return real48_detail::RealOf(real48_detail::ExpWord(real48_detail::WordOf(x)));
+}
+KLUVEN_REAL48_INLINE Real48 arctan(Real48 x) {
+  return real48_detail::RealOf(real48_detail::ArctanWord(real48_detail::WordOf(x)));
+}
+KLUVEN_REAL48_INLINE Real48 sin(Real48 x) {
+  return real48_detail::RealOf(real48_detail::SinWord(real48_detail::WordOf(x)));
+}
+KLUVEN_REAL48_INLINE Real48 cos(Real48 x) {
+  return real48_detail::RealOf(real48_detail::CosWord(real48_detail::WordOf(x)));
+}
+
+#undef KLUVEN_REAL48_INLINE
 
 }  // namespace kluven
