@@ -106,7 +106,8 @@ BENCHMARK(BM_Real48Subtract);
 BENCHMARK(BM_Real48Multiply);
 BENCHMARK(BM_Real48Divide);
 
-void RunUnary(benchmark::State& state, Real48 (*fn)(Real48), double low, double high) {
+template <typename Fn>
+void RunUnary(benchmark::State& state, Fn fn, double low, double high) {
   const auto a = Operands(low, high, 3);
   kluven::ResetAccuratePathCounts();
   for (auto _ : state) {
@@ -115,20 +116,42 @@ void RunUnary(benchmark::State& state, Real48 (*fn)(Real48), double low, double 
     }
   }
   const auto calls = static_cast<double>(state.iterations() * kOperandsPerPass);
-  state.SetItemsProcessed(static_cast<std::int64_t>(calls));
+  state.SetItemsProcessed(state.iterations() * kOperandsPerPass);
   state.counters["accurate_path_percent"] =
       benchmark::Counter(100.0 * static_cast<double>(TotalAccuratePaths()) / calls);
 }
 
-// Arguments as the kernel gives them.
-void BM_Real48Sqrt(benchmark::State& state) { RunUnary(state, kluven::sqrt, 1, 2501.0 * 2501.0); }
-void BM_Real48Ln(benchmark::State& state) { RunUnary(state, kluven::ln, 1, 2501); }
-void BM_Real48Exp(benchmark::State& state) { RunUnary(state, kluven::exp, 0, 7.83); }
-void BM_Real48Arctan(benchmark::State& state) { RunUnary(state, kluven::arctan, 1, 2501); }
-void BM_Real48Sin(benchmark::State& state) { RunUnary(state, kluven::sin, 0.785, 1.5704); }
-void BM_Real48Cos(benchmark::State& state) { RunUnary(state, kluven::cos, 0.785, 1.5704); }
+// Arguments as the kernel gives them; the functions are called directly, as
+// the kernel calls them.
+void BM_Real48Sqrt(benchmark::State& state) {
+  RunUnary(
+      state, [](Real48 x) { return sqrt(x); }, 1, 2501.0 * 2501.0);
+}
+void BM_Real48Ln(benchmark::State& state) {
+  RunUnary(
+      state, [](Real48 x) { return ln(x); }, 1, 2501);
+}
+void BM_Real48Exp(benchmark::State& state) {
+  RunUnary(
+      state, [](Real48 x) { return exp(x); }, 0, 7.83);
+}
+void BM_Real48Arctan(benchmark::State& state) {
+  RunUnary(
+      state, [](Real48 x) { return arctan(x); }, 1, 2501);
+}
+void BM_Real48Sin(benchmark::State& state) {
+  RunUnary(
+      state, [](Real48 x) { return sin(x); }, 0.785, 1.5704);
+}
+void BM_Real48Cos(benchmark::State& state) {
+  RunUnary(
+      state, [](Real48 x) { return cos(x); }, 0.785, 1.5704);
+}
 // Huge arguments take the long argument reduction.
-void BM_Real48SinHuge(benchmark::State& state) { RunUnary(state, kluven::sin, 1e30, 1e38); }
+void BM_Real48SinHuge(benchmark::State& state) {
+  RunUnary(
+      state, [](Real48 x) { return sin(x); }, 1e30, 1e38);
+}
 BENCHMARK(BM_Real48Sqrt);
 BENCHMARK(BM_Real48Ln);
 BENCHMARK(BM_Real48Exp);
@@ -136,5 +159,17 @@ BENCHMARK(BM_Real48Arctan);
 BENCHMARK(BM_Real48Sin);
 BENCHMARK(BM_Real48Cos);
 BENCHMARK(BM_Real48SinHuge);
+
+// The same loops in double with the host's functions, for comparison.
+void BM_DoubleLn(benchmark::State& state) {
+  RunUnary(
+      state, [](Real48 x) { return std::log(x.ToDouble()); }, 1, 2501);
+}
+void BM_DoubleSin(benchmark::State& state) {
+  RunUnary(
+      state, [](Real48 x) { return std::sin(x.ToDouble()); }, 0.785, 1.5704);
+}
+BENCHMARK(BM_DoubleLn);
+BENCHMARK(BM_DoubleSin);
 
 }  // namespace

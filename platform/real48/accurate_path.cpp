@@ -16,7 +16,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "real48/maths_rounding.hpp"
+#include "real48/real48.hpp"
+#include "real48/real48_detail.hpp"
 
 namespace kluven {
 

@@ -16,8 +16,11 @@
 #include <array>
 #include <bit>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+
+#include "real48/accurate_path.hpp"
 
 namespace kluven {
 
@@ -88,7 +91,16 @@ constexpr Real48::Real48(std::int32_t value) {
 }
 
 // Maths library, found by argument-dependent lookup. Each is correctly
-// rounded over the whole format.
+// rounded over the whole format: the exact result rounded to nearest, ties
+// to even.
+//
+// sqrt: the double square root, exact unless it is a 40-bit midpoint, then
+//   the exact integer square root (no error bound enters).
+// ln, exp, arctan, sin, cos: the host's double function (error below 1 ulp
+//   of double) when a rounding test with a 2-ulp margin shows that its
+//   rounding is the exact result's; otherwise binary128 through libquadmath
+//   (error a few ulps of binary128, below 2^-108 relative; tested with a
+//   16-ulp margin). sin and cos reduce huge arguments exactly in both paths.
 Real48 sqrt(Real48 x);  // x < 0: fault 207
 Real48 ln(Real48 x);    // x <= 0: fault 207
 Real48 exp(Real48 x);   // underflows to zero; overflow: fault 205
@@ -251,11 +263,89 @@ inline std::uint64_t WordFromDouble(double value) {
   return w;
 }
 
-std::uint64_t LnWord(std::uint64_t w);
-std::uint64_t ExpWord(std::uint64_t w);
-std::uint64_t ArctanWord(std::uint64_t w);
-std::uint64_t SinWord(std::uint64_t w);
-std::uint64_t CosWord(std::uint64_t w);
+// The maths functions. Fast path: the host's double function of the exact
+// argument (every Real48 is a double), then the rounding test below; the
+// accurate path in binary128 (accurate_path.cpp) when the test fails.
+//
+// Error bound of the fast path, in units in the last place of the double
+// result: glibc documents its exp, log, atan, sin and cos as within 1 ulp
+// (sin and cos with exact argument reduction, Payne-Hanek for huge
+// arguments), so a margin of 2 ulps covers them with room to spare.
+inline constexpr std::uint64_t kFastPathErrorUlps = 2;
+
+// True when every value within the error bound of `y` rounds to the same
+// 40-bit value as `y`: the 13 bits below the 40-bit significand are farther
+// than the bound from the halfway pattern 1000000000000b. (Near a power of two
+// the next rounding boundary is 2^11 ulps away, far beyond the bound.) Fails
+// for 5 of the 8192 patterns, about 0.06 % of random results.
+inline bool IsRoundingDecided(double y) {
+  const std::uint64_t below = std::bit_cast<std::uint64_t>(y) & 0x1FFFU;
+  return below > 0x1000U + kFastPathErrorUlps || below + kFastPathErrorUlps < 0x1000U;
+}
+
+// The accurate path: `function` of the exact argument `x` in binary128,
+// rounded to 40 bits; false on overflow. Counts its runs.
+bool RoundAccurately(MathsFunction function, double x, std::uint64_t& w);
+
+// Rounds the fast path's result `fast` of `function` at `x`, through the
+// accurate path when the rounding test fails; false on overflow.
+inline bool RoundFunctionResult(MathsFunction function, double x, double fast, std::uint64_t& w) {
+  if (IsRoundingDecided(fast)) [[likely]] {
+    return RoundDoubleToWord(fast, w);
+  }
+  return RoundAccurately(function, x, w);
+}
+
+// Natural logarithm; ln 1 = 0 comes out exact. |ln x| < 89: no overflow.
+inline std::uint64_t LnWord(std::uint64_t wx) {
+  if ((wx & 0xFFU) == 0 || (wx & kSignBit) != 0) {
+    FailInvalidOperation();
+  }
+  const double x = DoubleFromWord(wx);
+  std::uint64_t w = 0;
+  RoundFunctionResult(MathsFunction::kLn, x, std::log(x), w);
+  return w;
+}
+
+// Exponential. exp(89) > 2^128 overflows for certain and exp(-89.5) < 2^-129
+// is zero for certain; in between the rounded result decides.
+inline std::uint64_t ExpWord(std::uint64_t wx) {
+  const double x = DoubleFromWord(wx);
+  if (x > 89.0) {
+    FailOverflow();
+  }
+  if (x < -89.5) {
+    return 0;
+  }
+  std::uint64_t w = 0;
+  if (!RoundFunctionResult(MathsFunction::kExp, x, std::exp(x), w)) {
+    FailOverflow();
+  }
+  return w;
+}
+
+// Arc tangent, |result| < 2.
+inline std::uint64_t ArctanWord(std::uint64_t wx) {
+  const double x = DoubleFromWord(wx);
+  std::uint64_t w = 0;
+  RoundFunctionResult(MathsFunction::kArctan, x, std::atan(x), w);
+  return w;
+}
+
+// Sine and cosine of every value up to the largest, |result| <= 1.
+inline std::uint64_t SinWord(std::uint64_t wx) {
+  const double x = DoubleFromWord(wx);
+  std::uint64_t w = 0;
+  RoundFunctionResult(MathsFunction::kSin, x, std::sin(x), w);
+  return w;
+}
+
+inline std::uint64_t CosWord(std::uint64_t wx) {
+  const double x = DoubleFromWord(wx);
+  std::uint64_t w = 0;
+  RoundFunctionResult(MathsFunction::kCos, x, std::cos(x), w);
+  return w;
+}
 
 }  // namespace real48_detail
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "real48/accurate_path.hpp"
-#include "real48/maths_rounding.hpp"
 #include "real48/real48.hpp"
 #include "reference.hpp"
 
