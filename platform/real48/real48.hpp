@@ -324,27 +324,27 @@ inline std::uint64_t ExpWord(std::uint64_t wx) {
   return w;
 }
 
-// Arc tangent, |result| < 2.
-inline std::uint64_t ArctanWord(std::uint64_t wx) {
+// A function with no fault and no overflow (|result| < 2): the fast path of
+// `host`, else the accurate path.
+template <MathsFunction function, typename HostFn>
+inline std::uint64_t EvaluateBounded(std::uint64_t wx, HostFn host) {
   const double x = DoubleFromWord(wx);
   std::uint64_t w = 0;
-  RoundFunctionResult(MathsFunction::kArctan, x, std::atan(x), w);
+  RoundFunctionResult(function, x, host(x), w);
   return w;
 }
 
-// Sine and cosine of every value up to the largest, |result| <= 1.
+inline std::uint64_t ArctanWord(std::uint64_t wx) {
+  return EvaluateBounded<MathsFunction::kArctan>(wx, [](double x) { return std::atan(x); });
+}
+
+// Sine and cosine of every value up to the largest.
 inline std::uint64_t SinWord(std::uint64_t wx) {
-  const double x = DoubleFromWord(wx);
-  std::uint64_t w = 0;
-  RoundFunctionResult(MathsFunction::kSin, x, std::sin(x), w);
-  return w;
+  return EvaluateBounded<MathsFunction::kSin>(wx, [](double x) { return std::sin(x); });
 }
 
 inline std::uint64_t CosWord(std::uint64_t wx) {
-  const double x = DoubleFromWord(wx);
-  std::uint64_t w = 0;
-  RoundFunctionResult(MathsFunction::kCos, x, std::cos(x), w);
-  return w;
+  return EvaluateBounded<MathsFunction::kCos>(wx, [](double x) { return std::cos(x); });
 }
 
 }  // namespace real48_detail

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "real48/accurate_path.hpp"
@@ -154,11 +156,11 @@ TEST_P(Real48Maths, AgreesWithMpfrOnRandomArguments) {
 // accurate path: the rounding test's margin covers 5 of the 8192 patterns of
 // the bits below the rounding position. A much higher rate means a wrong
 // test. (Arguments next to 1 make ln's hard cases, so they are left out.)
-TEST_P(Real48Maths, FastPathDecidesAlmostAllRoundings) {
+// The functions with a fast and an accurate path (all but sqrt).
+class Real48MathsPaths : public testing::TestWithParam<MathsCase> {};
+
+TEST_P(Real48MathsPaths, FastPathDecidesAlmostAllRoundings) {
   const MathsCase& f = GetParam();
-  if (!f.counted) {
-    GTEST_SKIP() << f.name << " has no accurate path";
-  }
   RandomReals random(TestSeed() + 2);
   kluven::ResetAccuratePathCounts();
   const int cases = 100'000;
@@ -198,11 +200,8 @@ TEST_P(Real48Maths, AgreesWithMpfrOnEdgeValues) {
   EXPECT_EQ(failures, 0);
 }
 
-TEST_P(Real48Maths, AccuratePathAloneAgreesWithMpfr) {
+TEST_P(Real48MathsPaths, AccuratePathAloneAgreesWithMpfr) {
   const MathsCase& f = GetParam();
-  if (!f.counted) {
-    GTEST_SKIP() << f.name << " has no accurate path";
-  }
   RandomReals random(TestSeed() + 1);
   int failures = 0;
   const int cases = CaseCount() / 10;
@@ -223,7 +222,10 @@ TEST_P(Real48Maths, AccuratePathAloneAgreesWithMpfr) {
   EXPECT_EQ(failures, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Functions, Real48Maths, testing::ValuesIn(kFunctions),
-                         [](const testing::TestParamInfo<MathsCase>& param) { return param.param.name; });
+std::string NameOf(const testing::TestParamInfo<MathsCase>& param) { return param.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Functions, Real48Maths, testing::ValuesIn(kFunctions), NameOf);
+INSTANTIATE_TEST_SUITE_P(Functions, Real48MathsPaths,
+                         testing::ValuesIn(std::begin(kFunctions) + 1, std::end(kFunctions)), NameOf);
 
 }  // namespace
