@@ -1,8 +1,11 @@
 #include "console/standard_output.hpp"
 
+#include "console/user_break.hpp"
+
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
@@ -15,6 +18,7 @@ constexpr std::size_t kBufferSize = 4096;
 
 struct OutputState {
   const char* programName = "program";
+  const char* destination = "standard output";
   int descriptor = 1;
   bool isDevice = false;
   bool failed = false;
@@ -44,8 +48,10 @@ void ReportFailedWrite(int error) {
   Output.used = 0;
   const char* cause = error == 0 ? "nothing written" : std::strerror(error);
   WriteAll(2, Output.programName, std::strlen(Output.programName));
-  static constexpr char kMiddle[] = ": cannot write standard output: ";
-  WriteAll(2, kMiddle, sizeof kMiddle - 1);
+  static constexpr char kCannotWrite[] = ": cannot write ";
+  WriteAll(2, kCannotWrite, sizeof kCannotWrite - 1);
+  WriteAll(2, Output.destination, std::strlen(Output.destination));
+  WriteAll(2, ": ", 2);
   WriteAll(2, cause, std::strlen(cause));
   WriteAll(2, "\n", 1);
 }
@@ -76,10 +82,35 @@ void PutByte(char byte) {
   Output.buffer[Output.used++] = byte;
 }
 
-void SelectDescriptor(int descriptor) {
+void SelectDescriptor(int descriptor, const char* destination) {
   Output.descriptor = descriptor;
+  Output.destination = destination;
   Output.isDevice = ::isatty(descriptor) == 1;
   Output.open = true;
+}
+
+void PutText(std::string_view text) {
+  for (const char c : text) {
+    if (c == '\n') {
+      PutByte('\r');
+    }
+    PutByte(c);
+    if (Output.failed) {
+      return;
+    }
+  }
+}
+
+// A break noted since the last statement ends the program here, with what
+// earlier statements left in the buffer passed on, and no report.
+void EndOnPendingBreak() {
+  if (!BreakPending()) {
+    return;
+  }
+  if (Output.open && !Output.failed) {
+    PassOnBuffer();
+  }
+  std::_Exit(255);
 }
 
 }  // namespace
@@ -89,23 +120,23 @@ void OpenStandardOutput(const char* programName) {
   Output.failed = false;
   Output.used = 0;
   std::signal(SIGPIPE, SIG_IGN);
-  SelectDescriptor(1);
+  SelectDescriptor(1, "standard output");
 }
 
-void RedirectStandardOutput(int descriptor) {
+void RedirectStandardOutput(int descriptor, const char* destination) {
   FlushStandardOutput();
-  SelectDescriptor(descriptor);
+  SelectDescriptor(descriptor, destination);
 }
 
-void WriteStandardOutput(std::string_view text) {
+void WriteStandardOutput(std::string_view text) { WriteStandardOutput({text}); }
+
+void WriteStandardOutput(std::initializer_list<std::string_view> pieces) {
+  EndOnPendingBreak();
   if (!Output.open || Output.failed) {
     return;
   }
-  for (const char c : text) {
-    if (c == '\n') {
-      PutByte('\r');
-    }
-    PutByte(c);
+  for (const std::string_view piece : pieces) {
+    PutText(piece);
     if (Output.failed) {
       return;
     }
@@ -122,6 +153,7 @@ void FlushStandardOutput() {
 }
 
 int CloseStandardOutput(int status) {
+  EndOnPendingBreak();
   FlushStandardOutput();
   if (Output.open && !Output.failed && Output.descriptor != 1 && Output.descriptor != 2) {
     ::close(Output.descriptor);

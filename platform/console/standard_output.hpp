@@ -12,8 +12,12 @@
 // `CloseStandardOutput` turns the exit status into 1. SIGPIPE is ignored so
 // that a closed pipe shows up as a failed write (EPIPE) instead of killing the
 // process without a word.
+//
+// A user break noted by console/user_break ends the program at the next write
+// statement or at the close, with status 255 and no report.
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 
 namespace kluven::console {
@@ -24,6 +28,8 @@ void OpenStandardOutput(const char* programName);
 
 // One write statement.
 void WriteStandardOutput(std::string_view text);
+// One write statement of several pieces, passed on once after the last.
+void WriteStandardOutput(std::initializer_list<std::string_view> pieces);
 
 // Passes buffered text on to the descriptor.
 void FlushStandardOutput();
@@ -39,6 +45,7 @@ bool StandardOutputFailed();
 // the terminal itself: text-mode line ends, flushed at every statement when
 // the descriptor is a device, one-line report and status 1 on failure. The
 // currently selected descriptor is the one the functions above act on.
-void RedirectStandardOutput(int descriptor);
+// `destination` names it in the failed-write report (a string literal).
+void RedirectStandardOutput(int descriptor, const char* destination);
 
 }  // namespace kluven::console

@@ -1,31 +1,31 @@
-// + - * /, comparisons and the conversions to and from double.
+// The exact paths of + - * / and the fault reports.
 //
-// Every operation works on the exact integer significands and rounds once,
-// to nearest with ties to even (RoundToWord), so results are correctly
-// rounded; no double rounding through a wider floating type.
-#include <cmath>
+// The inline operations (real48.hpp) take the double result when it is not a
+// 40-bit midpoint; otherwise these work on the exact integer significands
+// and round once, to nearest with ties to even (RoundToWord). Either way the
+// result is the exact result correctly rounded.
 #include <cstdint>
 #include <utility>
 
 #include "real48/real48.hpp"
-#include "real48/real48_word.hpp"
+#include "real48/real48_detail.hpp"
 #include "real48/run_error.hpp"
 
-namespace kluven {
+namespace kluven::real48_detail {
 
-using namespace real48_word;
-
-namespace {
-
-[[noreturn]] void FailOverflow(const void* site) { ReportRunError(RunError::kFloatingPointOverflow, site); }
+void FailDivisionByZero() { ReportRunError(RunError::kDivisionByZero, __builtin_return_address(0)); }
+void FailOverflow() { ReportRunError(RunError::kFloatingPointOverflow, __builtin_return_address(0)); }
+void FailInvalidOperation() { ReportRunError(RunError::kInvalidFloatingPointOperation, __builtin_return_address(0)); }
 
 // Sum of two words; subtraction is the sum with the second sign flipped.
-Real48 AddWords(std::uint64_t a, std::uint64_t b, const void* site) {
+bool AddWordsExactly(std::uint64_t a, std::uint64_t b, std::uint64_t& w) {
   if (BiasedExponent(a) == 0) {
-    return BiasedExponent(b) == 0 ? Real48() : RealOf(b);
+    w = BiasedExponent(b) == 0 ? 0 : b;
+    return true;
   }
   if (BiasedExponent(b) == 0) {
-    return RealOf(a);
+    w = a;
+    return true;
   }
   // Order by magnitude: exponent, then significand.
   if (BiasedExponent(a) < BiasedExponent(b) ||
@@ -50,64 +50,34 @@ Real48 AddWords(std::uint64_t a, std::uint64_t b, const void* site) {
     // larger - (smaller + f) with 0 < f < 1 is (larger - smaller - 1) + (1 - f).
     result = larger - smaller - (sticky ? 1U : 0U);
     if (result == 0) {
-      return Real48();
+      w = 0;
+      return true;
     }
   }
-  std::uint64_t w;
-  if (!RoundToWord(SignOf(a), BiasedExponent(a) - kSignificandBias - 23, result, sticky, w)) {
-    FailOverflow(site);
-  }
-  return RealOf(w);
+  return RoundToWord(SignOf(a), BiasedExponent(a) - kSignificandBias - 23, result, sticky, w);
 }
 
-// Integer key that orders values as numbers: zero 0, magnitude from exponent
-// and fraction, sign applied.
-std::int64_t OrderKey(std::uint64_t w) {
-  if (BiasedExponent(w) == 0) {
-    return 0;
-  }
-  const auto magnitude = static_cast<std::int64_t>((static_cast<std::uint64_t>(BiasedExponent(w)) << 39) |
-                                                   ((w >> 8) & kFractionMask));
-  return SignOf(w) ? -magnitude : magnitude;
-}
-
-}  // namespace
-
-Real48 operator+(Real48 a, Real48 b) { return AddWords(WordOf(a), WordOf(b), __builtin_return_address(0)); }
-
-Real48 operator-(Real48 a, Real48 b) {
-  return AddWords(WordOf(a), WordOf(b) ^ kSignBit, __builtin_return_address(0));
-}
-
-Real48 operator*(Real48 a, Real48 b) {
-  const std::uint64_t wa = WordOf(a);
-  const std::uint64_t wb = WordOf(b);
-  if (BiasedExponent(wa) == 0 || BiasedExponent(wb) == 0) {
-    return Real48();
+bool MultiplyWordsExactly(std::uint64_t a, std::uint64_t b, std::uint64_t& w) {
+  if (BiasedExponent(a) == 0 || BiasedExponent(b) == 0) {
+    w = 0;
+    return true;
   }
   // 80-bit exact product; its top 64 bits and a sticky bit for the rest.
-  const UInt128 product = static_cast<UInt128>(Significand(wa)) * Significand(wb);
+  const UInt128 product = static_cast<UInt128>(Significand(a)) * Significand(b);
   const auto high = static_cast<std::uint64_t>(product >> 16);
   const bool sticky = (static_cast<std::uint64_t>(product) & 0xFFFFU) != 0;
-  const int lsbExponent = BiasedExponent(wa) + BiasedExponent(wb) - 2 * kSignificandBias + 16;
-  std::uint64_t w;
-  if (!RoundToWord(SignOf(wa) != SignOf(wb), lsbExponent, high, sticky, w)) {
-    FailOverflow(__builtin_return_address(0));
-  }
-  return RealOf(w);
+  const int lsbExponent = BiasedExponent(a) + BiasedExponent(b) - 2 * kSignificandBias + 16;
+  return RoundToWord(SignOf(a) != SignOf(b), lsbExponent, high, sticky, w);
 }
 
-Real48 operator/(Real48 a, Real48 b) {
-  const std::uint64_t wa = WordOf(a);
-  const std::uint64_t wb = WordOf(b);
-  if (BiasedExponent(wb) == 0) {
-    ReportRunError(RunError::kDivisionByZero, __builtin_return_address(0));
+// The divisor is not zero.
+bool DivideWordsExactly(std::uint64_t a, std::uint64_t b, std::uint64_t& w) {
+  if (BiasedExponent(a) == 0) {
+    w = 0;
+    return true;
   }
-  if (BiasedExponent(wa) == 0) {
-    return Real48();
-  }
-  const std::uint64_t dividend = Significand(wa);
-  const std::uint64_t divisor = Significand(wb);
+  const std::uint64_t dividend = Significand(a);
+  const std::uint64_t divisor = Significand(b);
   // Quotient floor(dividend * 2^42 / divisor), 42 or 43 bits. The double
   // quotient is within 2^-53 relative, so the estimate is off by at most one;
   // the remainder (exact modulo 2^64, and small) corrects it.
@@ -122,29 +92,8 @@ Real48 operator/(Real48 a, Real48 b) {
     ++quotient;
     remainder -= signedDivisor;
   }
-  const int lsbExponent = BiasedExponent(wa) - BiasedExponent(wb) - 42;
-  std::uint64_t w;
-  if (!RoundToWord(SignOf(wa) != SignOf(wb), lsbExponent, quotient, remainder != 0, w)) {
-    FailOverflow(__builtin_return_address(0));
-  }
-  return RealOf(w);
+  const int lsbExponent = BiasedExponent(a) - BiasedExponent(b) - 42;
+  return RoundToWord(SignOf(a) != SignOf(b), lsbExponent, quotient, remainder != 0, w);
 }
 
-bool operator==(Real48 a, Real48 b) { return OrderKey(WordOf(a)) == OrderKey(WordOf(b)); }
-
-bool operator<(Real48 a, Real48 b) { return OrderKey(WordOf(a)) < OrderKey(WordOf(b)); }
-
-Real48 Real48::FromDouble(double value) {
-  if (std::isnan(value)) {
-    ReportRunError(RunError::kInvalidFloatingPointOperation, __builtin_return_address(0));
-  }
-  std::uint64_t w;
-  if (std::isinf(value) || !RoundDoubleToWord(value, w)) {
-    FailOverflow(__builtin_return_address(0));
-  }
-  return RealOf(w);
-}
-
-double Real48::ToDouble() const { return DoubleOf(WordOf(*this)); }
-
-}  // namespace kluven
+}  // namespace kluven::real48_detail

@@ -1,7 +1,5 @@
 // The format's layout, the conversions and + - * / and comparisons, against
 // MPFR at 40 bits.
-#include "real48/real48.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "real48/real48.hpp"
+#include "real48/real48_detail.hpp"
 #include "reference.hpp"
 
 namespace {
@@ -22,10 +22,10 @@ using namespace real48_reference;
 Real48 FromBits(std::array<std::uint8_t, 6> b) { return Real48::FromBytes(b); }
 Real48 Exactly(double value) { return Real48::FromBytes(EncodeExactly(value)); }
 
-const Real48 kSmallest = FromBits({0x01, 0, 0, 0, 0, 0});                       // 2^-128
-const Real48 kLargest = FromBits({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F});          // (2 - 2^-39) * 2^126
-const Real48 kOneAndUlp = FromBits({0x81, 0x01, 0, 0, 0, 0});                  // 1 + 2^-39
-const Real48 kBelowOne = FromBits({0x80, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F});         // 1 - 2^-40
+const Real48 kSmallest = FromBits({0x01, 0, 0, 0, 0, 0});                 // 2^-128
+const Real48 kLargest = FromBits({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F});   // (2 - 2^-39) * 2^126
+const Real48 kOneAndUlp = FromBits({0x81, 0x01, 0, 0, 0, 0});             // 1 + 2^-39
+const Real48 kBelowOne = FromBits({0x80, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F});  // 1 - 2^-40
 
 TEST(Real48Layout, MatchesTheByteFormat) {
   struct Case {
@@ -50,7 +50,14 @@ TEST(Real48Layout, MatchesTheByteFormat) {
 }
 
 TEST(Real48Layout, IntegersAndToDoubleAreExact) {
-  const std::int32_t integers[] = {1, -1, 7, 255, 65535, -65536, 1'000'000'007, std::numeric_limits<std::int32_t>::max(),
+  const std::int32_t integers[] = {1,
+                                   -1,
+                                   7,
+                                   255,
+                                   65535,
+                                   -65536,
+                                   1'000'000'007,
+                                   std::numeric_limits<std::int32_t>::max(),
                                    std::numeric_limits<std::int32_t>::min()};
   for (const std::int32_t n : integers) {
     EXPECT_EQ(Real48(n).ToDouble(), static_cast<double>(n)) << n;
@@ -79,7 +86,7 @@ TEST(Real48Layout, AnyPatternWithExponentZeroReadsAsZero) {
 
 TEST(Real48Comparison, OrdersAsNumbers) {
   std::vector<Real48> ascending = {-kLargest, Real48(-2), Real48(-1), -kBelowOne, -kSmallest, Real48(),
-                                   kSmallest,  kBelowOne,  Real48(1),  kOneAndUlp, Real48(2),  kLargest};
+                                   kSmallest, kBelowOne,  Real48(1),  kOneAndUlp, Real48(2),  kLargest};
   for (std::size_t i = 0; i < ascending.size(); ++i) {
     for (std::size_t j = 0; j < ascending.size(); ++j) {
       const Real48 a = ascending[i];
@@ -108,19 +115,19 @@ TEST(Real48FromDouble, RoundsToNearestEven) {
   };
   const Case cases[] = {
       {1.0, 1.0},
-      {1 + 0x1p-40, 1.0},                            // tie, down to even
-      {1 + 3 * 0x1p-40, 1 + 0x1p-38},                // tie, up to even
-      {1 + 0x1p-40 + 0x1p-52, 1 + 0x1p-39},          // just above the tie
+      {1 + 0x1p-40, 1.0},                    // tie, down to even
+      {1 + 3 * 0x1p-40, 1 + 0x1p-38},        // tie, up to even
+      {1 + 0x1p-40 + 0x1p-52, 1 + 0x1p-39},  // just above the tie
       {-(1 + 0x1p-40 + 0x1p-52), -(1 + 0x1p-39)},
       {0x1p-128, 0x1p-128},
-      {0x1p-128 * (1 - 0x1p-42), 0x1p-128},          // rounds up to the smallest
-      {0x1p-128 * (1 - 0x1p-41), 0x1p-128},          // tie below the smallest, up to the even 2^-128
-      {0x1p-128 * (1 - 0x1p-40), 0.0},               // 40-bit value below the smallest
+      {0x1p-128 * (1 - 0x1p-42), 0x1p-128},  // rounds up to the smallest
+      {0x1p-128 * (1 - 0x1p-41), 0x1p-128},  // tie below the smallest, up to the even 2^-128
+      {0x1p-128 * (1 - 0x1p-40), 0.0},       // 40-bit value below the smallest
       {0x1p-129, 0.0},
       {0x1p-1074, 0.0},
       {-0.0, 0.0},
       {0x1.fffffffffep126, 0x1.fffffffffep126},
-      {0x1.fffffffffe7ffp126, 0x1.fffffffffep126},   // below the tie at the top
+      {0x1.fffffffffe7ffp126, 0x1.fffffffffep126},  // below the tie at the top
       {1e38, 0x1.2ced32a16ap126},
       {0.1, 0x1.999999999ap-4},
   };
@@ -154,17 +161,25 @@ TEST(Real48FromDouble, AgreesWithMpfrOnRandomDoubles) {
   EXPECT_EQ(failures, 0);
 }
 
+using ExactPath = bool (*)(std::uint64_t, std::uint64_t, std::uint64_t&);
+
 struct BinaryOperation {
   const char* name;
   std::function<Real48(Real48, Real48)> ours;
   BinaryMpfr mpfr;
+  ExactPath exact;  // the integer path on its own
 };
 
+namespace detail = kluven::real48_detail;
+
 const BinaryOperation kOperations[] = {
-    {"+", [](Real48 a, Real48 b) { return a + b; }, mpfr_add},
-    {"-", [](Real48 a, Real48 b) { return a - b; }, mpfr_sub},
-    {"*", [](Real48 a, Real48 b) { return a * b; }, mpfr_mul},
-    {"/", [](Real48 a, Real48 b) { return a / b; }, mpfr_div},
+    {"+", [](Real48 a, Real48 b) { return a + b; }, mpfr_add, detail::AddWordsExactly},
+    {"-", [](Real48 a, Real48 b) { return a - b; }, mpfr_sub,
+     [](std::uint64_t a, std::uint64_t b, std::uint64_t& w) {
+       return detail::AddWordsExactly(a, b ^ detail::kSignBit, w);
+     }},
+    {"*", [](Real48 a, Real48 b) { return a * b; }, mpfr_mul, detail::MultiplyWordsExactly},
+    {"/", [](Real48 a, Real48 b) { return a / b; }, mpfr_div, detail::DivideWordsExactly},
 };
 
 // Compares one result with MPFR's; the faulting cases are the death tests'.
@@ -181,6 +196,32 @@ bool MatchesReference(const BinaryOperation& op, Real48 a, Real48 b, int& failur
   return true;
 }
 
+// Operand pairs in turn: the whole range, close exponents (cancellation,
+// carries, ties), the kernel's squares and sums, and its quotient sin / cos.
+std::pair<Real48, Real48> RandomOperands(RandomReals& random, int i) {
+  Real48 a;
+  Real48 b;
+  switch (i % 4) {
+    case 0:  // the whole range
+      a = random.AnyValue();
+      b = random.AnyValue();
+      break;
+    case 1:  // close exponents: cancellation, carries, ties
+      a = random.AnyValue();
+      b = random.NearExponent(a, 42);
+      break;
+    case 2:  // the kernel's squares and sums
+      a = random.Uniform(1, 2501);
+      b = random.Coin() ? a : Real48(1);
+      break;
+    default:  // the kernel's quotient sin / cos
+      a = random.Uniform(0.7, 1);
+      b = random.Uniform(0.0003, 0.71);
+      break;
+  }
+  return {a, b};
+}
+
 class Real48Arithmetic : public testing::TestWithParam<BinaryOperation> {};
 
 TEST_P(Real48Arithmetic, AgreesWithMpfrOnRandomOperands) {
@@ -189,29 +230,47 @@ TEST_P(Real48Arithmetic, AgreesWithMpfrOnRandomOperands) {
   std::printf("seed %llu (KLUVEN_REAL48_SEED), %d cases\n", static_cast<unsigned long long>(seed), CaseCount());
   RandomReals random(seed);
   int failures = 0;
-  int checked = 0;
-  for (int i = 0; checked < CaseCount(); ++i) {
-    Real48 a;
-    Real48 b;
-    switch (i % 4) {
-      case 0:  // the whole range
-        a = random.AnyValue();
-        b = random.AnyValue();
-        break;
-      case 1:  // close exponents: cancellation, carries, ties
-        a = random.AnyValue();
-        b = random.NearExponent(a, 42);
-        break;
-      case 2:  // the kernel's squares and sums
-        a = random.Uniform(1, 2501);
-        b = random.Coin() ? a : Real48(1);
-        break;
-      default:  // the kernel's quotient sin / cos
-        a = random.Uniform(0.7, 1);
-        b = random.Uniform(0.0003, 0.71);
-        break;
-    }
+  for (int i = 0, checked = 0; checked < CaseCount(); ++i) {
+    const auto [a, b] = RandomOperands(random, i);
     checked += MatchesReference(op, a, b, failures) ? 1 : 0;
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+// The operations take the double result unless it is a 40-bit midpoint, so
+// random operands reach the integer path rarely; here it runs on its own.
+TEST_P(Real48Arithmetic, ExactPathAloneAgreesWithMpfr) {
+  const BinaryOperation& op = GetParam();
+  RandomReals random(TestSeed() + 1);
+  int failures = 0;
+  for (int i = 0, checked = 0; checked < CaseCount() / 4; ++i) {
+    const auto [a, b] = RandomOperands(random, i);
+    const Expected expected = ExpectBinary(op.mpfr, a, b);
+    if (expected.outcome != Outcome::kValue) {
+      continue;
+    }
+    ++checked;
+    std::uint64_t w = 0;
+    ASSERT_TRUE(op.exact(detail::WordOf(a), detail::WordOf(b), w));
+    if (detail::RealOf(w).Bytes() != expected.bytes && ++failures <= 10) {
+      ADD_FAILURE() << Describe(a) << " " << op.name << " " << Describe(b) << " = " << Describe(detail::RealOf(w))
+                    << ", MPFR " << Hex(expected.bytes);
+    }
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+TEST(Real48Sqrt, ExactPathAloneAgreesWithMpfr) {
+  RandomReals random(TestSeed() + 1);
+  int failures = 0;
+  for (int i = 0; i < CaseCount() / 4; ++i) {
+    const Real48 root = random.Uniform(1, 2501);
+    const Real48 x = i % 2 == 0 ? random.AnyPositive() : root * root;
+    const Expected expected = ExpectUnary(mpfr_sqrt, x);
+    const Real48 ours = detail::RealOf(detail::SqrtWordExactly(detail::WordOf(x)));
+    if (ours.Bytes() != expected.bytes && ++failures <= 10) {
+      ADD_FAILURE() << "sqrt(" << Describe(x) << ") = " << Describe(ours) << ", MPFR " << Hex(expected.bytes);
+    }
   }
   EXPECT_EQ(failures, 0);
 }
@@ -221,9 +280,9 @@ TEST_P(Real48Arithmetic, AgreesWithMpfrOnEdgeValues) {
                           kSmallest,
                           FromBits({0x01, 0x01, 0, 0, 0, 0}),
                           FromBits({0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}),
-                          FromBits({0x41, 0, 0, 0, 0, 0}),               // 2^-64
-                          FromBits({0x40, 0, 0, 0xF8, 0xFF, 0x7F}),      // 2^-64 (1 - 2^-21)
-                          FromBits({0x41, 0, 0, 0x04, 0, 0}),            // 2^-64 (1 + 2^-21)
+                          FromBits({0x41, 0, 0, 0, 0, 0}),           // 2^-64
+                          FromBits({0x40, 0, 0, 0xF8, 0xFF, 0x7F}),  // 2^-64 (1 - 2^-21)
+                          FromBits({0x41, 0, 0, 0x04, 0, 0}),        // 2^-64 (1 + 2^-21)
                           kBelowOne,
                           Real48(1),
                           kOneAndUlp,

@@ -12,8 +12,6 @@
 // is the overflow fault.
 #pragma once
 
-#include "real48/real48.hpp"
-
 #include <mpfr.h>
 
 #include <cmath>
@@ -22,6 +20,8 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+
+#include "real48/real48.hpp"
 
 namespace real48_reference {
 

@@ -5,8 +5,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <functional>
+#include <limits>
 
 #include "real48/real48.hpp"
 
@@ -51,13 +51,29 @@ const FaultCase kFaults[] = {
     {"SubtractOverflow", RunError::kFloatingPointOverflow, [] { (void)(Largest() - -Largest()); }},
     {"MultiplyOverflow", RunError::kFloatingPointOverflow, [] { (void)(Largest() * Real48(2)); }},
     {"DivideOverflow", RunError::kFloatingPointOverflow,
-     [] { (void)(Largest() / Real48::FromBytes({0x80, 0, 0, 0, 0, 0})); }},
+     [] {
+       (void)(Largest() / Real48::FromBytes({0x80, 0, 0, 0, 0, 0}));
+     }},
     // Largest + half an ulp is a tie that rounds up, beyond the range.
     {"RoundingOverflow", RunError::kFloatingPointOverflow,
-     [] { (void)(Largest() + Real48::FromBytes({0xD7, 0, 0, 0, 0, 0})); }},
+     [] {
+       (void)(Largest() + Real48::FromBytes({0xD7, 0, 0, 0, 0, 0}));
+     }},
     {"FromDoubleOverflow", RunError::kFloatingPointOverflow, [] { (void)Real48::FromDouble(0x1p127); }},
-    {"FromDoubleInfinity", RunError::kFloatingPointOverflow, [] { (void)Real48::FromDouble(-std::numeric_limits<double>::infinity()); }},
-    {"FromDoubleNaN", RunError::kInvalidFloatingPointOperation, [] { (void)Real48::FromDouble(std::numeric_limits<double>::quiet_NaN()); }},
+    {"FromDoubleInfinity", RunError::kFloatingPointOverflow,
+     [] { (void)Real48::FromDouble(-std::numeric_limits<double>::infinity()); }},
+    {"FromDoubleNaN", RunError::kInvalidFloatingPointOperation,
+     [] { (void)Real48::FromDouble(std::numeric_limits<double>::quiet_NaN()); }},
+    {"SqrtOfNegative", RunError::kInvalidFloatingPointOperation, [] { (void)kluven::sqrt(Real48(-1)); }},
+    {"LnOfZero", RunError::kInvalidFloatingPointOperation, [] { (void)kluven::ln(Zero()); }},
+    {"LnOfNegative", RunError::kInvalidFloatingPointOperation,
+     [] {
+       (void)kluven::ln(-Real48::FromBytes({0x01, 0, 0, 0, 0, 0}));
+     }},
+    {"ExpOverflow", RunError::kFloatingPointOverflow, [] { (void)kluven::exp(Real48(89)); }},
+    // exp(88.03) is just above the largest value: overflow found by rounding.
+    {"ExpRoundingOverflow", RunError::kFloatingPointOverflow, [] { (void)kluven::exp(Real48(8803) / Real48(100)); }},
+    {"ExpHuge", RunError::kFloatingPointOverflow, [] { (void)kluven::exp(Largest()); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, RunErrorDeath, testing::ValuesIn(kFaults),

@@ -1,0 +1,34 @@
+// The run time of the 48-bit programs: start-up, the console's write
+// statements, and exit.
+//
+// `StartRunTime` opens standard output (text mode, see console/standard_output),
+// installs the user-break handler (a break ends the program with status 255
+// at its next write statement, at exit at the latest) and lets a run-time
+// fault of the 48-bit arithmetic pass on the buffered text before its report.
+#pragma once
+
+#include "console/standard_output.hpp"
+
+#include <string_view>
+
+namespace kluven::rtl {
+
+void StartRunTime(const char* programName);
+
+// One write statement: the pieces in order, passed on to a device at the end.
+template <typename... Texts>
+void Write(const Texts&... texts) {
+  console::WriteStandardOutput({std::string_view(texts)...});
+}
+
+// One write statement that ends the line.
+template <typename... Texts>
+void WriteLine(const Texts&... texts) {
+  console::WriteStandardOutput({std::string_view(texts)..., std::string_view("\n")});
+}
+
+// Flushes and closes standard output and returns the process's exit status:
+// `status`, or 1 when standard output could not be written.
+int ExitRunTime(int status);
+
+}  // namespace kluven::rtl
