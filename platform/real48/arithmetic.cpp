@@ -1,4 +1,4 @@
-// The exact paths of + - * / and the fault reports.
+// The exact paths of + - * /.
 //
 // The inline operations (real48.hpp) take the double result when it is not a
 // 40-bit midpoint; otherwise these work on the exact integer significands
@@ -9,13 +9,8 @@
 
 #include "real48/real48.hpp"
 #include "real48/real48_detail.hpp"
-#include "real48/run_error.hpp"
 
 namespace kluven::real48_detail {
-
-void FailDivisionByZero() { ReportRunError(RunError::kDivisionByZero, __builtin_return_address(0)); }
-void FailOverflow() { ReportRunError(RunError::kFloatingPointOverflow, __builtin_return_address(0)); }
-void FailInvalidOperation() { ReportRunError(RunError::kInvalidFloatingPointOperation, __builtin_return_address(0)); }
 
 // Sum of two words; subtraction is the sum with the second sign flipped.
 bool AddWordsExactly(std::uint64_t a, std::uint64_t b, std::uint64_t& w) {

@@ -24,6 +24,12 @@
 
 namespace kluven {
 
+class Real48;
+namespace real48_detail {
+std::uint64_t WordOf(Real48 x);
+Real48 RealOf(std::uint64_t w);
+}  // namespace real48_detail
+
 class Real48 {
  public:
   using ByteArray = std::array<std::uint8_t, 6>;
@@ -67,6 +73,9 @@ class Real48 {
   friend bool operator>=(Real48 a, Real48 b) { return !(a < b); }
 
  private:
+  friend std::uint64_t real48_detail::WordOf(Real48 x);
+  friend Real48 real48_detail::RealOf(std::uint64_t w);
+
   ByteArray bytes_{};
 };
 
@@ -94,8 +103,9 @@ constexpr Real48::Real48(std::int32_t value) {
 // rounded over the whole format: the exact result rounded to nearest, ties
 // to even.
 //
-// sqrt: the double square root, exact unless it is a 40-bit midpoint, then
-//   the exact integer square root (no error bound enters).
+// sqrt: the double square root (correctly rounded to 53 bits) rounded to 40
+//   bits, which is the exact root's rounding unless the double is a 40-bit
+//   midpoint; then the exact integer square root. No error bound enters.
 // ln, exp, arctan, sin, cos: the host's double function (error below 1 ulp
 //   of double) when a rounding test with a 2-ulp margin shows that its
 //   rounding is the exact result's; otherwise binary128 through libquadmath
@@ -109,18 +119,18 @@ Real48 sin(Real48 x);
 Real48 cos(Real48 x);
 
 // The operations work on the six bytes as one integer word: bits 0..7 the
-// exponent byte, 8..46 the fraction, 47 the sign. Everything here is inline
-// so that values stay in registers between operations; the rare exact paths,
-// the maths functions and the fault reports are compiled out of line.
+// exponent byte, 8..46 the fraction, 47 the sign. The operations and the
+// fast paths of the maths functions are inline, so that values stay in
+// registers between operations; the rare exact and accurate paths and the
+// fault reports are compiled out of line.
 namespace real48_detail {
 
 // Four bytes and two: a six-byte copy in one piece would go through memory.
 inline std::uint64_t WordOf(Real48 x) {
-  const Real48::ByteArray b = x.Bytes();
   std::uint32_t low = 0;
   std::uint16_t high = 0;
-  std::memcpy(&low, b.data(), 4);
-  std::memcpy(&high, b.data() + 4, 2);
+  std::memcpy(&low, x.bytes_.data(), 4);
+  std::memcpy(&high, x.bytes_.data() + 4, 2);
   if constexpr (std::endian::native == std::endian::big) {
     low = __builtin_bswap32(low);
     high = __builtin_bswap16(high);
@@ -135,10 +145,10 @@ inline Real48 RealOf(std::uint64_t w) {
     low = __builtin_bswap32(low);
     high = __builtin_bswap16(high);
   }
-  Real48::ByteArray b;
-  std::memcpy(b.data(), &low, 4);
-  std::memcpy(b.data() + 4, &high, 2);
-  return Real48::FromBytes(b);
+  Real48 x;
+  std::memcpy(x.bytes_.data(), &low, 4);
+  std::memcpy(x.bytes_.data() + 4, &high, 2);
+  return x;
 }
 
 inline constexpr std::uint64_t kSignBit = std::uint64_t{1} << 47;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "real48/real48.hpp"
+
 // First byte of the executable image, defined by the linker (GNU ld, gold and
 // lld all provide it); for a position-independent executable it is the load
 // base, so offsets from it are the same in every run.
@@ -33,5 +35,15 @@ void ReportRunError(RunError error, const void* faultAddress) {
   std::fflush(stderr);
   std::_Exit(static_cast<int>(error));
 }
+
+namespace real48_detail {
+
+// Out of line and never inlined, so that the return address is the place of
+// the faulting operation in its caller.
+void FailDivisionByZero() { ReportRunError(RunError::kDivisionByZero, __builtin_return_address(0)); }
+void FailOverflow() { ReportRunError(RunError::kFloatingPointOverflow, __builtin_return_address(0)); }
+void FailInvalidOperation() { ReportRunError(RunError::kInvalidFloatingPointOperation, __builtin_return_address(0)); }
+
+}  // namespace real48_detail
 
 }  // namespace kluven

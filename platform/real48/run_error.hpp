@@ -5,9 +5,10 @@
 // "Runtime error NNN at SSSS:OOOO" goes to standard error and the process ends
 // with exit status NNN.
 //
-// The address is the return address of the faulting call (the instruction
-// after the call of the operation or maths function that faulted), taken
-// relative to the executable's load base and split as a 32-bit linear address
+// The address is that of the faulting operation in the program: the 48-bit
+// operations are inline, and the out-of-line call that reports the fault
+// sits where the operation was written, so its return address is taken. It
+// is counted from the executable's load base and split as a 32-bit address
 // of the old form: SSSS is bits 16..31, OOOO bits 0..15. It does not change
 // from run to run of the same executable, so it identifies the call site.
 #pragma once
