@@ -194,8 +194,9 @@ inline bool RoundDoubleToWord(double y, std::uint64_t& w) {
 
 // Rounds a finite double that is not a 40-bit midpoint (callers send the
 // midpoints elsewhere) like RoundDoubleToWord: with no tie to break, adding
-// half an ulp and truncating rounds to nearest. False, with `w` undefined,
-// when the result is zero or beyond the largest.
+// half an ulp and truncating rounds to nearest. False when the result is
+// zero or beyond the largest; `w` is then meaningless and RoundDoubleToWord
+// decides.
 inline bool RoundOffMidpointToWord(double y, std::uint64_t& w) {
   const std::uint64_t u = std::bit_cast<std::uint64_t>(y) + 0x1000U;
   // The sign above the exponent drops out of the low byte.
