@@ -20,9 +20,11 @@ namespace kluven {
 inline double ln(double x) { return std::log(x); }
 inline double arctan(double x) { return std::atan(x); }
 
-// sin(x) / cos(x); cos is evaluated first and is the divisor.
+// sin(x) / cos(x); cos is evaluated first and is the divisor. Declared inline
+// for the compiler's larger inlining limit, so that RunKernel's call through
+// a pointer to it is inlined where the pointer is known.
 template <typename RealT>
-RealT Tangent(RealT x) {
+inline RealT Tangent(RealT x) {
   using std::cos;
   using std::sin;
   const RealT divisor = cos(x);

@@ -170,9 +170,8 @@ inline double DoubleFromWord(std::uint64_t w) {
   if (biased == 0) {
     return 0.0;
   }
-  const std::uint64_t bits =
-      ((w & kSignBit) << 16) | ((biased - 129 + 1023) << 52) | (((w >> 8) & kFractionMask) << 13);
-  return std::bit_cast<double>(bits);
+  const std::uint64_t signAndFraction = ((w << 16) & (std::uint64_t{1} << 63)) | ((w << 5) & (kFractionMask << 13));
+  return std::bit_cast<double>(signAndFraction | ((biased - 129 + 1023) << 52));
 }
 
 // Rounds a finite double to the format, to nearest with ties to even, zero
@@ -191,6 +190,18 @@ inline bool RoundDoubleToWord(double y, std::uint64_t& w) {
   }
   w = static_cast<std::uint64_t>(biased) | (((u >> 13) & kFractionMask) << 8) | sign;
   return biased <= 255;
+}
+
+// Rounds a finite double that is not a 40-bit midpoint (callers send the
+// midpoints elsewhere) like RoundDoubleToWord: with no tie to break, adding
+// half an ulp and truncating rounds to nearest. False when the result is
+// zero or beyond the largest; `w` is then meaningless and RoundDoubleToWord
+// decides.
+inline bool RoundOffMidpointToWord(double y, std::uint64_t& w) {
+  const std::uint64_t u = std::bit_cast<std::uint64_t>(y) + 0x1000U;
+  // The sign above the exponent drops out of the low byte.
+  w = (((u >> 52) - 1023 + 129) & 0xFFU) | ((u >> 5) & (kFractionMask << 8)) | ((u >> 16) & kSignBit);
+  return ((u >> 52) & 0x7FFU) - (1023 - 129 + 1) <= 254;
 }
 
 // A double result of + - * / or sqrt is the exact result correctly rounded
@@ -224,11 +235,17 @@ std::uint64_t SqrtWordExactly(std::uint64_t positive);
 template <bool (*Exact)(std::uint64_t, std::uint64_t, std::uint64_t&)>
 inline std::uint64_t RoundArithmetic(double y, std::uint64_t a, std::uint64_t b) {
   std::uint64_t w = 0;
-  const bool inRange = kDoubleIsCorrectlyRounded && !IsFortyBitMidpoint(y) ? RoundDoubleToWord(y, w) : Exact(a, b, w);
-  if (!inRange) {
-    FailOverflow();
+  if (kDoubleIsCorrectlyRounded && !IsFortyBitMidpoint(y)) {
+    if (RoundOffMidpointToWord(y, w) || RoundDoubleToWord(y, w)) {
+      return w;
+    }
+  } else {
+    std::uint64_t exact = 0;  // apart from w, whose address would keep it in memory
+    if (Exact(a, b, exact)) {
+      return exact;
+    }
   }
-  return w;
+  FailOverflow();
 }
 
 inline std::uint64_t AddWords(std::uint64_t a, std::uint64_t b) {
@@ -256,7 +273,7 @@ inline std::uint64_t SqrtWord(std::uint64_t a) {
   const double y = __builtin_sqrt(DoubleFromWord(a));
   std::uint64_t w = 0;
   if (kDoubleIsCorrectlyRounded && !IsFortyBitMidpoint(y)) {
-    RoundDoubleToWord(y, w);  // within range: sqrt halves the exponent
+    RoundOffMidpointToWord(y, w);  // within range: sqrt halves the exponent
     return w;
   }
   return SqrtWordExactly(a);
@@ -301,9 +318,12 @@ bool RoundAccurately(MathsFunction function, double x, std::uint64_t& w);
 // accurate path when the rounding test fails; false on overflow.
 inline bool RoundFunctionResult(MathsFunction function, double x, double fast, std::uint64_t& w) {
   if (IsRoundingDecided(fast)) [[likely]] {
-    return RoundDoubleToWord(fast, w);
+    return RoundOffMidpointToWord(fast, w) || RoundDoubleToWord(fast, w);
   }
-  return RoundAccurately(function, x, w);
+  std::uint64_t accurate = 0;  // apart from w, whose address would keep it in memory
+  const bool inRange = RoundAccurately(function, x, accurate);
+  w = accurate;
+  return inRange;
 }
 
 // Natural logarithm; ln 1 = 0 comes out exact. |ln x| < 89: no overflow.
