@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <regex>
 #include <string>
 
@@ -15,14 +16,21 @@ using kluven::testing::RunProgram;
 const std::string kProgram = KLUVEN_PLAIN_PATH;
 
 
-class KluvenPlainOutput : public ::testing::TestWithParam<std::pair<const char*, RunOptions>> {};
+struct Destination {
+  const char* name;
+  RunOptions options;
+};
+
+void PrintTo(const Destination& destination, std::ostream* out) { *out << destination.name; }
+
+class KluvenPlainOutput : public ::testing::TestWithParam<Destination> {};
 
 std::string OutputOf(const kluven::testing::RunResult& result, const RunOptions& options) {
   return options.output == OutputTo::Terminal ? result.terminal : result.standardOutput;
 }
 
 TEST_P(KluvenPlainOutput, PrintsTwentyFourBytesAndExitsWithThePrintCount) {
-  const RunOptions options = GetParam().second;
+  const RunOptions options = GetParam().options;
   const auto result = RunProgram(kProgram, options);
   const std::string out = OutputOf(result, options);
 
@@ -37,10 +45,9 @@ TEST_P(KluvenPlainOutput, PrintsTwentyFourBytesAndExitsWithThePrintCount) {
 
 INSTANTIATE_TEST_SUITE_P(
     Destinations, KluvenPlainOutput,
-    ::testing::Values(std::make_pair("pipe", RunOptions{OutputTo::Pipe}),
-                      std::make_pair("file", RunOptions{OutputTo::File}),
-                      std::make_pair("terminal", RunOptions{OutputTo::Terminal, true})),
-    [](const auto& test) { return std::string(test.param.first); });
+    ::testing::Values(Destination{"pipe", {OutputTo::Pipe}}, Destination{"file", {OutputTo::File}},
+                      Destination{"terminal", {OutputTo::Terminal, true}}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(KluvenPlain, SameBytesWhateverTheDestination) {
   const auto piped = RunProgram(kProgram, {OutputTo::Pipe});
@@ -48,10 +55,17 @@ TEST(KluvenPlain, SameBytesWhateverTheDestination) {
   EXPECT_EQ(piped.standardOutput, filed.standardOutput);
 }
 
-class KluvenPlainFailedWrite : public ::testing::TestWithParam<std::pair<const char*, OutputTo>> {};
+struct Failure {
+  const char* name;
+  OutputTo output;
+};
+
+void PrintTo(const Failure& failure, std::ostream* out) { *out << failure.name; }
+
+class KluvenPlainFailedWrite : public ::testing::TestWithParam<Failure> {};
 
 TEST_P(KluvenPlainFailedWrite, ReportsOneLineAndExitsWithOne) {
-  const auto result = RunProgram(kProgram, {GetParam().second});
+  const auto result = RunProgram(kProgram, {GetParam().output});
   ASSERT_TRUE(result.exited) << "killed by signal " << result.signal;
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_TRUE(std::regex_match(result.standardError,
@@ -60,9 +74,9 @@ TEST_P(KluvenPlainFailedWrite, ReportsOneLineAndExitsWithOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, KluvenPlainFailedWrite,
-                         ::testing::Values(std::make_pair("full_device", OutputTo::FullDevice),
-                                           std::make_pair("closed_pipe", OutputTo::ClosedPipe),
-                                           std::make_pair("closed_descriptor", OutputTo::ClosedDescriptor)),
-                         [](const auto& test) { return std::string(test.param.first); });
+                         ::testing::Values(Failure{"full_device", OutputTo::FullDevice},
+                                           Failure{"closed_pipe", OutputTo::ClosedPipe},
+                                           Failure{"closed_descriptor", OutputTo::ClosedDescriptor}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <ostream>
 
 namespace {
 
@@ -33,6 +34,8 @@ const MathErrorCase kMathErrorCases[] = {
     {"exp_underflow", [] { return crt::exp(-746.0); }, "exp: UNDERFLOW error\n", ERANGE, 0.0L},
     {"tan_total_loss", [] { return crt::tan(1e19); }, "tan: TLOSS error\n", ERANGE, 0.0L},
 };
+
+void PrintTo(const MathErrorCase& c, std::ostream* out) { *out << c.name; }
 
 class MathError : public ::testing::TestWithParam<MathErrorCase> {};
 
@@ -119,6 +122,8 @@ const TrapCase kTrapCases[] = {
      },
      "Floating point error: Overflow\\.\n"},
 };
+
+void PrintTo(const TrapCase& c, std::ostream* out) { *out << c.name; }
 
 class FloatingPointTrap : public ::testing::TestWithParam<TrapCase> {};
 
