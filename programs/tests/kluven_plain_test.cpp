@@ -1,27 +1,24 @@
+#include "output_cases.hpp"
 #include "run_program.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <ostream>
 #include <regex>
 #include <string>
 
 namespace {
 
+using kluven::testing::Destination;
+using kluven::testing::ExpectFailedWriteReport;
+using kluven::testing::Failure;
+using kluven::testing::kDestinations;
+using kluven::testing::kFailures;
 using kluven::testing::OutputTo;
 using kluven::testing::RunOptions;
 using kluven::testing::RunProgram;
 
 const std::string kProgram = KLUVEN_PLAIN_PATH;
-
-
-struct Destination {
-  const char* name;
-  RunOptions options;
-};
-
-void PrintTo(const Destination& destination, std::ostream* out) { *out << destination.name; }
 
 class KluvenPlainOutput : public ::testing::TestWithParam<Destination> {};
 
@@ -45,8 +42,7 @@ TEST_P(KluvenPlainOutput, PrintsTwentyFourBytesAndExitsWithThePrintCount) {
 
 INSTANTIATE_TEST_SUITE_P(
     Destinations, KluvenPlainOutput,
-    ::testing::Values(Destination{"pipe", {OutputTo::Pipe}}, Destination{"file", {OutputTo::File}},
-                      Destination{"terminal", {OutputTo::Terminal, true}}),
+    ::testing::ValuesIn(kDestinations),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(KluvenPlain, SameBytesWhateverTheDestination) {
@@ -55,28 +51,14 @@ TEST(KluvenPlain, SameBytesWhateverTheDestination) {
   EXPECT_EQ(piped.standardOutput, filed.standardOutput);
 }
 
-struct Failure {
-  const char* name;
-  OutputTo output;
-};
-
-void PrintTo(const Failure& failure, std::ostream* out) { *out << failure.name; }
-
 class KluvenPlainFailedWrite : public ::testing::TestWithParam<Failure> {};
 
 TEST_P(KluvenPlainFailedWrite, ReportsOneLineAndExitsWithOne) {
-  const auto result = RunProgram(kProgram, {GetParam().output});
-  ASSERT_TRUE(result.exited) << "killed by signal " << result.signal;
-  EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_TRUE(std::regex_match(result.standardError,
-                               std::regex("kluven_plain: cannot write standard output: [^\n]+\n")))
-      << result.standardError;
+  ExpectFailedWriteReport("kluven_plain", RunProgram(kProgram, {GetParam().output}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, KluvenPlainFailedWrite,
-                         ::testing::Values(Failure{"full_device", OutputTo::FullDevice},
-                                           Failure{"closed_pipe", OutputTo::ClosedPipe},
-                                           Failure{"closed_descriptor", OutputTo::ClosedDescriptor}),
+                         ::testing::ValuesIn(kFailures),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

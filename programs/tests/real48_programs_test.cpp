@@ -1,6 +1,7 @@
 // The five 48-bit programs run as a user runs them: their screens byte for
 // byte (numbers matched by pattern), where their text goes, failed writes and
 // the user break.
+#include "output_cases.hpp"
 #include "run_program.hpp"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,11 @@
 
 namespace {
 
+using kluven::testing::Destination;
+using kluven::testing::ExpectFailedWriteReport;
+using kluven::testing::Failure;
+using kluven::testing::kDestinations;
+using kluven::testing::kFailures;
 using kluven::testing::OutputTo;
 using kluven::testing::RunOptions;
 using kluven::testing::RunProgram;
@@ -117,21 +123,6 @@ void ExpectNormalRun(const Program& program, const RunResult& result, bool scree
   EXPECT_EQ(screenOnTerminal ? result.standardOutput : result.terminal, "");
 }
 
-// Where the screen is: standard output, or the terminal when the test gives
-// the program one.
-struct Destination {
-  const char* name;
-  RunOptions options;
-};
-
-void PrintTo(const Destination& destination, std::ostream* out) { *out << destination.name; }
-
-const Destination kDestinations[] = {
-    {"pipe", {OutputTo::Pipe, false}},
-    {"file", {OutputTo::File, false}},
-    {"terminal", {OutputTo::Terminal, true}},
-};
-
 class ProgramScreen : public ::testing::TestWithParam<std::tuple<Program, Destination>> {};
 
 TEST_P(ProgramScreen, WritesItsLayoutAndExitsWithZero) {
@@ -156,31 +147,13 @@ TEST_P(ProgramOnTerminalWithOutputToFile, TextGoesWhereItsConsoleWrites) {
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramOnTerminalWithOutputToFile, ::testing::ValuesIn(kPrograms),
                          ProgramName);
 
-struct Failure {
-  const char* name;
-  OutputTo output;
-};
-
-void PrintTo(const Failure& failure, std::ostream* out) { *out << failure.name; }
-
-const Failure kFailures[] = {
-    {"full_device", OutputTo::FullDevice},
-    {"closed_pipe", OutputTo::ClosedPipe},
-    {"closed_descriptor", OutputTo::ClosedDescriptor},
-};
-
 class ProgramFailedWrite : public ::testing::TestWithParam<std::tuple<Program, Failure>> {};
 
 // Without a terminal kluven_hr writes on standard output too, so it fails
 // the same way.
 TEST_P(ProgramFailedWrite, ReportsOneLineAndExitsWithOne) {
   const auto& [program, failure] = GetParam();
-  const RunResult result = RunProgram(program.path, {failure.output, false});
-  ASSERT_TRUE(result.exited) << "killed by signal " << result.signal;
-  EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_TRUE(std::regex_match(result.standardError,
-                               std::regex(std::string(program.name) + ": cannot write standard output: [^\n]+\n")))
-      << result.standardError;
+  ExpectFailedWriteReport(program.name, RunProgram(program.path, {failure.output, false}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramFailedWrite,
