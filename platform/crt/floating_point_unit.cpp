@@ -9,9 +9,9 @@
 
 #include "console/standard_output.hpp"
 #include "crt/run_time.hpp"
+#include "crt/standard_error.hpp"
 
 #include <csignal>
-#include <cstring>
 #include <fenv.h>
 #include <unistd.h>
 
@@ -42,10 +42,9 @@ void HandleFloatingPointTrap(int signal, siginfo_t* info, void*) {
   }
   // Standard output is flushed as at any exit, then the one-line report.
   console::CloseStandardOutput(0);
-  static constexpr char kPrefix[] = "Floating point error: ";
-  (void)!::write(2, kPrefix, sizeof kPrefix - 1);
-  (void)!::write(2, cause, std::strlen(cause));
-  (void)!::write(2, ".\n", 2);
+  WriteStandardError("Floating point error: ");
+  WriteStandardError(cause);
+  WriteStandardError(".\n");
   ::_exit(1);
 }
 

@@ -1,8 +1,8 @@
 #include "crt/math.hpp"
 
+#include "crt/standard_error.hpp"
+
 #include <cerrno>
-#include <cstring>
-#include <unistd.h>
 
 namespace kluven::crt {
 namespace {
@@ -25,15 +25,13 @@ const char* NameOf(MathErrorKind kind) {
   return "UNKNOWN";
 }
 
-void WriteText(const char* text) { (void)!::write(2, text, std::strlen(text)); }
-
 }  // namespace
 
 void ReportMathError(const char* function, MathErrorKind kind) {
-  WriteText(function);
-  WriteText(": ");
-  WriteText(NameOf(kind));
-  WriteText(" error\n");
+  WriteStandardError(function);
+  WriteStandardError(": ");
+  WriteStandardError(NameOf(kind));
+  WriteStandardError(" error\n");
   errno = kind == MathErrorKind::Domain ? EDOM : ERANGE;
 }
 
