@@ -1,0 +1,66 @@
+// Rounding to the 48-bit real's 40-bit significand, and the rounding test of
+// the maths functions.
+//
+// Every value of the format is a double with at most 40 significant bits, so
+// the maths functions work on doubles and round once at the end. A function
+// value f is known only as an approximation hi + lo with an error bound err:
+// |hi + lo - f| <= err. RoundIfDecided gives the 40-bit rounding of f when
+// every value within err of hi + lo rounds alike, and says no otherwise; the
+// caller then computes again with a smaller bound (the accurate path).
+#pragma once
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+namespace kluven::real48_detail {
+
+inline constexpr std::uint64_t kDoubleExponentMask = 0x7FF0000000000000U;
+inline constexpr std::uint64_t kDoubleFractionMask = 0x000FFFFFFFFFFFFFU;
+
+// The double's 53-bit significand rounded to 40 bits, to nearest with ties to
+// even (13 bits dropped); a carry out of the significand raises the exponent,
+// which is the right result. No range check: callers whose result can leave
+// the format's range check it. y is finite and normal.
+inline double RoundToFortyBits(double y) {
+  std::uint64_t u = std::bit_cast<std::uint64_t>(y);
+  u += 0xFFFU + ((u >> 13) & 1U);
+  return std::bit_cast<double>(u & ~std::uint64_t{0x1FFF});
+}
+
+// The 40-bit rounding of f, known as hi + lo within err (|hi + lo - f| <= err,
+// hi normal and not zero, err >= 0), when every value within err of hi + lo
+// has the same rounding; false otherwise (also when f may lie on the far side
+// of a rounding boundary from hi: rare, and left to the accurate path).
+//
+// r = RoundToFortyBits(hi) is a 40-bit neighbour of hi; s = hi - r is exact
+// (r and hi are multiples of ulp(hi), |s| is at most half a 40-bit ulp, so s
+// has at most 14 significant bits). The rounding boundaries next to r lie
+// half a 40-bit ulp of r away from it: `half` above (away from zero), and
+// below too unless r is a power of two, where the spacing below is halved.
+// f rounds to r when both
+//   sign(r) (s + lo) + err < half          (boundary away from zero)
+//  -sign(r) (s + lo) + err < halfBelow     (boundary toward zero).
+// The differences half - sign(r) s and halfBelow + sign(r) s are exact
+// (multiples of ulp(hi) below 2^15 ulp(hi)). The two sums with lo have one
+// rounding each, below 2^-53 (|lo| + err); `slack` = 2^-50 (|lo| + err)
+// covers it, so a test that passes in floating point holds exactly.
+inline bool RoundIfDecided(double hi, double lo, double err, double& out) {
+  const double r = RoundToFortyBits(hi);
+  const double s = hi - r;
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(r);
+  const double half = std::bit_cast<double>(bits & kDoubleExponentMask) * 0x1p-40;
+  const double halfBelow = (bits & kDoubleFractionMask) == 0 ? 0.5 * half : half;
+  const double towardAway = r < 0 ? -1.0 : 1.0;
+  const double away = towardAway * s;  // exact
+  const double along = towardAway * lo;
+  const double slack = (std::fabs(lo) + err) * 0x1p-50;
+  const double bound = err + slack;
+  if (along + bound < half - away && bound - along < halfBelow + away) {
+    out = r;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace kluven::real48_detail
