@@ -9,32 +9,18 @@
 
 #include "kernel/kernel.hpp"
 #include "mpfr_kernel.hpp"
-#include "real48/accurate_path.hpp"
 #include "real48/real48.hpp"
 
 namespace {
 
 using kluven::Real48;
 
-std::uint64_t TotalAccuratePaths() {
-  std::uint64_t total = 0;
-  for (const auto f : {kluven::MathsFunction::kLn, kluven::MathsFunction::kExp, kluven::MathsFunction::kArctan,
-                       kluven::MathsFunction::kSin, kluven::MathsFunction::kCos}) {
-    total += kluven::AccuratePathCount(f);
-  }
-  return total;
-}
-
 void BM_KernelReal48(benchmark::State& state) {
-  kluven::ResetAccuratePathCounts();
   for (auto _ : state) {
     Real48 start(1);
     benchmark::DoNotOptimize(start);
     benchmark::DoNotOptimize(kluven::RunKernel(2500, start, kluven::Tangent));
   }
-  // Of the 12500 maths calls (ln, exp, arctan, sin, cos) in a run.
-  state.counters["accurate_paths_per_run"] =
-      benchmark::Counter(static_cast<double>(TotalAccuratePaths()) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_KernelReal48)->Unit(benchmark::kMicrosecond);
 
@@ -109,16 +95,12 @@ BENCHMARK(BM_Real48Divide);
 template <typename Fn>
 void RunUnary(benchmark::State& state, Fn fn, double low, double high) {
   const auto a = Operands(low, high, 3);
-  kluven::ResetAccuratePathCounts();
   for (auto _ : state) {
     for (const Real48 x : a) {
       benchmark::DoNotOptimize(fn(x));
     }
   }
-  const auto calls = static_cast<double>(state.iterations() * kOperandsPerPass);
   state.SetItemsProcessed(state.iterations() * kOperandsPerPass);
-  state.counters["accurate_path_percent"] =
-      benchmark::Counter(100.0 * static_cast<double>(TotalAccuratePaths()) / calls);
 }
 
 // Arguments as the kernel gives them; the functions are called directly, as

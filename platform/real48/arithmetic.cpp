@@ -57,10 +57,17 @@ bool MultiplyWordsExactly(std::uint64_t a, std::uint64_t b, std::uint64_t& w) {
     w = 0;
     return true;
   }
-  // 80-bit exact product; its top 64 bits and a sticky bit for the rest.
-  const UInt128 product = static_cast<UInt128>(Significand(a)) * Significand(b);
-  const auto high = static_cast<std::uint64_t>(product >> 16);
-  const bool sticky = (static_cast<std::uint64_t>(product) & 0xFFFFU) != 0;
+  // 80-bit exact product from 20-bit halves (no partial product or sum
+  // exceeds 64 bits); its top 64 bits and a sticky bit for the rest.
+  const std::uint64_t a1 = Significand(a) >> 20;
+  const std::uint64_t a0 = Significand(a) & 0xFFFFFU;
+  const std::uint64_t b1 = Significand(b) >> 20;
+  const std::uint64_t b0 = Significand(b) & 0xFFFFFU;
+  const std::uint64_t middle = a1 * b0 + a0 * b1;                  // < 2^41
+  const std::uint64_t low = a0 * b0 + ((middle & 0xFFFFFU) << 20);  // < 2^41: bits 0..40 of the product
+  const std::uint64_t upper = a1 * b1 + (middle >> 20) + (low >> 40);  // bits 40..79
+  const std::uint64_t high = (upper << 24) | ((low & ((std::uint64_t{1} << 40) - 1)) >> 16);
+  const bool sticky = (low & 0xFFFFU) != 0;
   const int lsbExponent = BiasedExponent(a) + BiasedExponent(b) - 2 * kSignificandBias + 16;
   return RoundToWord(SignOf(a) != SignOf(b), lsbExponent, high, sticky, w);
 }

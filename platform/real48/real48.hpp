@@ -11,6 +11,12 @@
 // operation and every maths function returns the exact result rounded to the
 // nearest 48-bit real, ties to even; a result below 2^-128 after rounding is
 // zero (six zero bytes), one beyond the largest is the overflow fault.
+//
+// Every such value is a double, so a Real48 carries its value as a double
+// (zero of either sign, or at most 40 significant bits with
+// 2^-128 <= |v| < 2^127; a zero shows as six zero bytes and as +0): the
+// kernel's chain of operations stays in floating-point registers, and the
+// six bytes are made only where they are asked for (Bytes, FromBytes).
 #pragma once
 
 #include <array>
@@ -18,16 +24,21 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
-#include "real48/accurate_path.hpp"
+#include "real48/maths/maths.hpp"
+
+#if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
+// Excess precision (the x87 stack) would round twice; 32-bit x86 builds use
+// SSE2 (-msse2 -mfpmath=sse).
+#error "the 48-bit real needs double arithmetic evaluated in double (FLT_EVAL_METHOD 0)"
+#endif
 
 namespace kluven {
 
 class Real48;
 namespace real48_detail {
-std::uint64_t WordOf(Real48 x);
-Real48 RealOf(std::uint64_t w);
+constexpr double ValueOf(Real48 x);
+constexpr Real48 RealOfValue(double v);
 }  // namespace real48_detail
 
 class Real48 {
@@ -36,68 +47,44 @@ class Real48 {
 
   constexpr Real48() = default;
   // Exact: every 32-bit integer has at most 32 significant bits.
-  constexpr Real48(std::int32_t value);  // NOLINT(google-explicit-constructor): integers convert as in arithmetic
+  constexpr Real48(std::int32_t value)  // NOLINT(google-explicit-constructor): integers convert as in arithmetic
+      : value_(static_cast<double>(value)) {}
 
-  static constexpr Real48 FromBytes(const ByteArray& bytes) {
-    Real48 r;
-    r.bytes_ = bytes;
-    return r;
-  }
-  constexpr ByteArray Bytes() const { return bytes_; }
+  // Any six bytes; an exponent byte of 0 is zero whatever the other bytes.
+  static Real48 FromBytes(const ByteArray& bytes);
+  ByteArray Bytes() const;
 
-  // Nearest 48-bit real, ties to even; overflow is the run-time fault 205.
+  // Nearest 48-bit real, ties to even; overflow is the run-time fault 205,
+  // NaN the fault 207.
   static Real48 FromDouble(double value);
-  // Exact: 40 significant bits and the exponent range fit in a double.
-  double ToDouble() const;
+  // Exact.
+  constexpr double ToDouble() const { return value_ + 0.0; }  // zero is +0
 
-  constexpr bool IsZero() const { return bytes_[0] == 0; }
-  constexpr bool IsNegative() const { return bytes_[0] != 0 && (bytes_[5] & 0x80U) != 0; }
+  constexpr bool IsZero() const { return value_ == 0; }
+  constexpr bool IsNegative() const { return value_ < 0; }
 
   friend Real48 operator+(Real48 a, Real48 b);
   friend Real48 operator-(Real48 a, Real48 b);
   friend Real48 operator*(Real48 a, Real48 b);
   friend Real48 operator/(Real48 a, Real48 b);
   friend constexpr Real48 operator-(Real48 a) {
-    if (a.IsZero()) {
-      return Real48();
-    }
-    a.bytes_[5] = static_cast<std::uint8_t>(a.bytes_[5] ^ 0x80U);
+    a.value_ = -a.value_;
     return a;
   }
 
-  friend bool operator==(Real48 a, Real48 b);
-  friend bool operator!=(Real48 a, Real48 b) { return !(a == b); }
-  friend bool operator<(Real48 a, Real48 b);
-  friend bool operator>(Real48 a, Real48 b) { return b < a; }
-  friend bool operator<=(Real48 a, Real48 b) { return !(b < a); }
-  friend bool operator>=(Real48 a, Real48 b) { return !(a < b); }
+  friend constexpr bool operator==(Real48 a, Real48 b) { return a.value_ == b.value_; }
+  friend constexpr bool operator!=(Real48 a, Real48 b) { return a.value_ != b.value_; }
+  friend constexpr bool operator<(Real48 a, Real48 b) { return a.value_ < b.value_; }
+  friend constexpr bool operator>(Real48 a, Real48 b) { return a.value_ > b.value_; }
+  friend constexpr bool operator<=(Real48 a, Real48 b) { return a.value_ <= b.value_; }
+  friend constexpr bool operator>=(Real48 a, Real48 b) { return a.value_ >= b.value_; }
 
  private:
-  friend std::uint64_t real48_detail::WordOf(Real48 x);
-  friend Real48 real48_detail::RealOf(std::uint64_t w);
+  friend constexpr double real48_detail::ValueOf(Real48 x);
+  friend constexpr Real48 real48_detail::RealOfValue(double v);
 
-  ByteArray bytes_{};
+  double value_ = 0.0;
 };
-
-constexpr Real48::Real48(std::int32_t value) {
-  if (value == 0) {
-    return;
-  }
-  const bool negative = value < 0;
-  const auto wide = static_cast<std::int64_t>(value);
-  const auto magnitude = static_cast<std::uint64_t>(negative ? -wide : wide);
-  int exponent = 63;
-  while ((magnitude >> exponent) == 0) {
-    --exponent;
-  }
-  // Significand left-aligned to 40 bits; the leading 1 is implied.
-  const std::uint64_t significand = magnitude << (39 - exponent);
-  bytes_[0] = static_cast<std::uint8_t>(exponent + 129);
-  for (int i = 1; i <= 5; ++i) {
-    bytes_[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(significand >> (8 * (i - 1)));
-  }
-  bytes_[5] = static_cast<std::uint8_t>((bytes_[5] & 0x7FU) | (negative ? 0x80U : 0U));
-}
 
 // Maths library, found by argument-dependent lookup. Each is correctly
 // rounded over the whole format: the exact result rounded to nearest, ties
@@ -106,11 +93,10 @@ constexpr Real48::Real48(std::int32_t value) {
 // sqrt: the double square root (correctly rounded to 53 bits) rounded to 40
 //   bits, which is the exact root's rounding unless the double is a 40-bit
 //   midpoint; then the exact integer square root. No error bound enters.
-// ln, exp, arctan, sin, cos: the host's double function (error below 1 ulp
-//   of double) when a rounding test with a 2-ulp margin shows that its
-//   rounding is the exact result's; otherwise binary128 through libquadmath
-//   (error a few ulps of binary128, below 2^-108 relative; tested with a
-//   16-ulp margin). sin and cos reduce huge arguments exactly in both paths.
+// ln, exp, arctan, sin, cos: the project's own functions (maths/), each a fast
+//   double evaluation with a proven error bound and a rounding test, and a
+//   double-double accurate path for the arguments that the test does not
+//   decide.
 Real48 sqrt(Real48 x);  // x < 0: fault 207
 Real48 ln(Real48 x);    // x <= 0: fault 207
 Real48 exp(Real48 x);   // underflows to zero; overflow: fault 205
@@ -118,51 +104,22 @@ Real48 arctan(Real48 x);
 Real48 sin(Real48 x);
 Real48 cos(Real48 x);
 
-// The operations work on the six bytes as one integer word: bits 0..7 the
-// exponent byte, 8..46 the fraction, 47 the sign. The operations and the
-// fast paths of the maths functions are inline, so that values stay in
-// registers between operations; the rare exact and accurate paths and the
-// fault reports are compiled out of line.
+// The operations are inline, so that values stay in registers between
+// operations; the rare exact paths, the maths functions and the fault
+// reports are compiled out of line.
 namespace real48_detail {
 
-// Four bytes and two: a six-byte copy in one piece would go through memory.
-inline std::uint64_t WordOf(Real48 x) {
-  std::uint32_t low = 0;
-  std::uint16_t high = 0;
-  std::memcpy(&low, x.bytes_.data(), 4);
-  std::memcpy(&high, x.bytes_.data() + 4, 2);
-  if constexpr (std::endian::native == std::endian::big) {
-    low = __builtin_bswap32(low);
-    high = __builtin_bswap16(high);
-  }
-  return low | (static_cast<std::uint64_t>(high) << 32);
-}
-
-inline Real48 RealOf(std::uint64_t w) {
-  auto low = static_cast<std::uint32_t>(w);
-  auto high = static_cast<std::uint16_t>(w >> 32);
-  if constexpr (std::endian::native == std::endian::big) {
-    low = __builtin_bswap32(low);
-    high = __builtin_bswap16(high);
-  }
+constexpr double ValueOf(Real48 x) { return x.value_; }
+constexpr Real48 RealOfValue(double v) {
   Real48 x;
-  std::memcpy(x.bytes_.data(), &low, 4);
-  std::memcpy(x.bytes_.data() + 4, &high, 2);
+  x.value_ = v;
   return x;
 }
 
+// The six bytes as one integer word: bits 0..7 the exponent byte, 8..46 the
+// fraction, 47 the sign (byte k at bits 8k..8k+7). The exact paths work on it.
 inline constexpr std::uint64_t kSignBit = std::uint64_t{1} << 47;
 inline constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 39) - 1;
-
-// Orders values as numbers: zero 0, else the magnitude from exponent and
-// fraction, with the sign applied.
-inline std::int64_t OrderKey(std::uint64_t w) {
-  if ((w & 0xFFU) == 0) {
-    return 0;
-  }
-  const auto magnitude = static_cast<std::int64_t>(((w & 0xFFU) << 39) | ((w >> 8) & kFractionMask));
-  return (w & kSignBit) != 0 ? -magnitude : magnitude;
-}
 
 // Exact: 40 bits and the exponent range fit in a double.
 inline double DoubleFromWord(std::uint64_t w) {
@@ -174,48 +131,18 @@ inline double DoubleFromWord(std::uint64_t w) {
   return std::bit_cast<double>(signAndFraction | ((biased - 129 + 1023) << 52));
 }
 
-// Rounds a finite double to the format, to nearest with ties to even, zero
-// below 2^-128; false on overflow.
-inline bool RoundDoubleToWord(double y, std::uint64_t& w) {
-  std::uint64_t u = std::bit_cast<std::uint64_t>(y);
-  const std::uint64_t sign = (u >> 16) & kSignBit;
-  u &= ~(std::uint64_t{1} << 63);
-  // Round the 53-bit significand to 40 bits in place; a carry out of the
-  // significand raises the exponent field, which is the right result.
-  u += 0xFFFU + ((u >> 13) & 1U);
-  const auto biased = static_cast<std::int64_t>(u >> 52) - 1023 + 129;
-  if (biased < 1) {  // also zero and subnormal doubles
-    w = 0;
-    return true;
+// The word of a Real48 value (zero, or 40 bits within the range).
+inline std::uint64_t WordFromValue(double v) {
+  if (v == 0) {
+    return 0;
   }
-  w = static_cast<std::uint64_t>(biased) | (((u >> 13) & kFractionMask) << 8) | sign;
-  return biased <= 255;
+  const std::uint64_t u = std::bit_cast<std::uint64_t>(v);
+  const std::uint64_t biased = ((u >> 52) & 0x7FFU) - 1023 + 129;
+  return biased | ((u >> 5) & (kFractionMask << 8)) | ((u >> 16) & kSignBit);
 }
 
-// Rounds a finite double that is not a 40-bit midpoint (callers send the
-// midpoints elsewhere) like RoundDoubleToWord: with no tie to break, adding
-// half an ulp and truncating rounds to nearest. False when the result is
-// zero or beyond the largest; `w` is then meaningless and RoundDoubleToWord
-// decides.
-inline bool RoundOffMidpointToWord(double y, std::uint64_t& w) {
-  const std::uint64_t u = std::bit_cast<std::uint64_t>(y) + 0x1000U;
-  // The sign above the exponent drops out of the low byte.
-  w = (((u >> 52) - 1023 + 129) & 0xFFU) | ((u >> 5) & (kFractionMask << 8)) | ((u >> 16) & kSignBit);
-  return ((u >> 52) & 0x7FFU) - (1023 - 129 + 1) <= 254;
-}
-
-// A double result of + - * / or sqrt is the exact result correctly rounded
-// to 53 bits (IEEE 754, evaluated in double). Rounding that again to 40 bits
-// gives the exact result's 40-bit rounding unless it fell on a 40-bit
-// midpoint: the midpoints are doubles and rounding is monotonic, so a result
-// that is not a midpoint lies on the same side of every midpoint as the
-// exact value. Only then does the exact integer path run.
-inline bool IsFortyBitMidpoint(double y) { return (std::bit_cast<std::uint64_t>(y) & 0x1FFFU) == 0x1000U; }
-#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
-inline constexpr bool kDoubleIsCorrectlyRounded = true;
-#else
-inline constexpr bool kDoubleIsCorrectlyRounded = false;  // excess precision would round twice
-#endif
+inline std::uint64_t WordOf(Real48 x) { return WordFromValue(ValueOf(x)); }
+inline Real48 RealOf(std::uint64_t w) { return RealOfValue(DoubleFromWord(w)); }
 
 // Fault reports; the address reported is the return address of this call,
 // that is the place of the faulting operation in its caller.
@@ -230,151 +157,90 @@ bool MultiplyWordsExactly(std::uint64_t a, std::uint64_t b, std::uint64_t& w);
 bool DivideWordsExactly(std::uint64_t a, std::uint64_t b, std::uint64_t& w);
 std::uint64_t SqrtWordExactly(std::uint64_t positive);
 
+// A double result of + - * / or sqrt is the exact result correctly rounded
+// to 53 bits (IEEE 754, evaluated in double). Rounding that again to 40 bits
+// gives the exact result's 40-bit rounding unless it fell on a 40-bit
+// midpoint: the midpoints are doubles and rounding is monotonic, so a result
+// that is not a midpoint lies on the same side of every midpoint as the
+// exact value. Only then does the exact integer path run.
+inline bool IsFortyBitMidpoint(double y) { return (std::bit_cast<std::uint64_t>(y) & 0x1FFFU) == 0x1000U; }
+
+// A double that is not a 40-bit midpoint, rounded to 40 bits: with no tie to
+// break, adding half an ulp and truncating rounds to nearest (a carry out of
+// the significand raises the exponent, which is right).
+inline double RoundOffMidpoint(double y) {
+  return std::bit_cast<double>((std::bit_cast<std::uint64_t>(y) + 0x1000U) & ~std::uint64_t{0x1FFF});
+}
+
+inline constexpr double kSmallestMagnitude = 0x1p-128;
+inline constexpr double kOverflowMagnitude = 0x1p127;
+
+// A rounded 40-bit value brought into the format's range: zero below the
+// smallest magnitude, the overflow fault at 2^127 and beyond.
+inline double IntoRange(double r) {
+  const double magnitude = std::fabs(r);
+  if (!(magnitude < kOverflowMagnitude)) [[unlikely]] {
+    FailOverflow();
+  }
+  if (magnitude < kSmallestMagnitude) [[unlikely]] {
+    return 0.0;
+  }
+  return r;
+}
+
 // The 40-bit rounding of `y`, the double result of a op b, through the exact
 // path `Exact` when y is a midpoint; overflow is the fault.
 template <bool (*Exact)(std::uint64_t, std::uint64_t, std::uint64_t&)>
-inline std::uint64_t RoundArithmetic(double y, std::uint64_t a, std::uint64_t b) {
-  std::uint64_t w = 0;
-  if (kDoubleIsCorrectlyRounded && !IsFortyBitMidpoint(y)) {
-    if (RoundOffMidpointToWord(y, w) || RoundDoubleToWord(y, w)) {
-      return w;
+inline double RoundArithmetic(double y, double a, double b) {
+  if (IsFortyBitMidpoint(y)) [[unlikely]] {
+    std::uint64_t exact = 0;
+    if (!Exact(WordFromValue(a), WordFromValue(b), exact)) {
+      FailOverflow();
     }
-  } else {
-    std::uint64_t exact = 0;  // apart from w, whose address would keep it in memory
-    if (Exact(a, b, exact)) {
-      return exact;
-    }
+    return DoubleFromWord(exact);
   }
-  FailOverflow();
+  return IntoRange(RoundOffMidpoint(y));
 }
 
-inline std::uint64_t AddWords(std::uint64_t a, std::uint64_t b) {
-  return RoundArithmetic<AddWordsExactly>(DoubleFromWord(a) + DoubleFromWord(b), a, b);
+inline double SquareRootOf(double y) {
+#if defined(__GNUC__)
+  return __builtin_sqrt(y);  // the instruction, without the errno call for negative arguments
+#else
+  return std::sqrt(y);
+#endif
 }
 
-inline std::uint64_t MultiplyWords(std::uint64_t a, std::uint64_t b) {
-  return RoundArithmetic<MultiplyWordsExactly>(DoubleFromWord(a) * DoubleFromWord(b), a, b);
-}
-
-inline std::uint64_t DivideWords(std::uint64_t a, std::uint64_t b) {
-  if ((b & 0xFFU) == 0) {
-    FailDivisionByZero();
+inline double SqrtValue(double a) {
+  if (a == 0) {
+    return 0.0;
   }
-  return RoundArithmetic<DivideWordsExactly>(DoubleFromWord(a) / DoubleFromWord(b), a, b);
-}
-
-inline std::uint64_t SqrtWord(std::uint64_t a) {
-  if ((a & 0xFFU) == 0) {
-    return 0;
-  }
-  if ((a & kSignBit) != 0) {
+  if (a < 0) {
     FailInvalidOperation();
   }
-  const double y = __builtin_sqrt(DoubleFromWord(a));
-  std::uint64_t w = 0;
-  if (kDoubleIsCorrectlyRounded && !IsFortyBitMidpoint(y)) {
-    RoundOffMidpointToWord(y, w);  // within range: sqrt halves the exponent
-    return w;
+  const double y = SquareRootOf(a);
+  if (IsFortyBitMidpoint(y)) [[unlikely]] {
+    return DoubleFromWord(SqrtWordExactly(WordFromValue(a)));
   }
-  return SqrtWordExactly(a);
+  return RoundOffMidpoint(y);  // within range: sqrt halves the exponent
 }
 
-inline std::uint64_t WordFromDouble(double value) {
+// Any finite double to the format, to nearest with ties to even.
+inline double ValueFromDouble(double value) {
   if (value != value) {
     FailInvalidOperation();
   }
-  std::uint64_t w = 0;
-  if (!RoundDoubleToWord(value, w)) {  // also the infinities
+  if (value == 0) {
+    return 0.0;
+  }
+  if (std::fabs(value) < 0x1p-129) {  // far below: also the subnormal doubles, which the rounding below does not take
+    return 0.0;
+  }
+  if (!(std::fabs(value) <= DBL_MAX)) {
     FailOverflow();
   }
-  return w;
-}
-
-// The maths functions. Fast path: the host's double function of the exact
-// argument (every Real48 is a double), then the rounding test below; the
-// accurate path in binary128 (accurate_path.cpp) when the test fails.
-//
-// Error bound of the fast path, in units in the last place of the double
-// result: glibc documents its exp, log, atan, sin and cos as within 1 ulp
-// (sin and cos with exact argument reduction, Payne-Hanek for huge
-// arguments), so a margin of 2 ulps covers them with room to spare.
-inline constexpr std::uint64_t kFastPathErrorUlps = 2;
-
-// True when every value within the error bound of `y` rounds to the same
-// 40-bit value as `y`: the 13 bits below the 40-bit significand are farther
-// than the bound from the halfway pattern 1000000000000b. (Near a power of two
-// the next rounding boundary is 2^11 ulps away, far beyond the bound.) Fails
-// for 5 of the 8192 patterns, about 0.06 % of random results.
-inline bool IsRoundingDecided(double y) {
-  const std::uint64_t below = std::bit_cast<std::uint64_t>(y) & 0x1FFFU;
-  return below > 0x1000U + kFastPathErrorUlps || below + kFastPathErrorUlps < 0x1000U;
-}
-
-// The accurate path: `function` of the exact argument `x` in binary128,
-// rounded to 40 bits; false on overflow. Counts its runs.
-bool RoundAccurately(MathsFunction function, double x, std::uint64_t& w);
-
-// Rounds the fast path's result `fast` of `function` at `x`, through the
-// accurate path when the rounding test fails; false on overflow.
-inline bool RoundFunctionResult(MathsFunction function, double x, double fast, std::uint64_t& w) {
-  if (IsRoundingDecided(fast)) [[likely]] {
-    return RoundOffMidpointToWord(fast, w) || RoundDoubleToWord(fast, w);
-  }
-  std::uint64_t accurate = 0;  // apart from w, whose address would keep it in memory
-  const bool inRange = RoundAccurately(function, x, accurate);
-  w = accurate;
-  return inRange;
-}
-
-// Natural logarithm; ln 1 = 0 comes out exact. |ln x| < 89: no overflow.
-inline std::uint64_t LnWord(std::uint64_t wx) {
-  if ((wx & 0xFFU) == 0 || (wx & kSignBit) != 0) {
-    FailInvalidOperation();
-  }
-  const double x = DoubleFromWord(wx);
-  std::uint64_t w = 0;
-  RoundFunctionResult(MathsFunction::kLn, x, std::log(x), w);
-  return w;
-}
-
-// Exponential. exp(89) > 2^128 overflows for certain and exp(-89.5) < 2^-129
-// is zero for certain; in between the rounded result decides.
-inline std::uint64_t ExpWord(std::uint64_t wx) {
-  const double x = DoubleFromWord(wx);
-  if (x > 89.0) {
-    FailOverflow();
-  }
-  if (x < -89.5) {
-    return 0;
-  }
-  std::uint64_t w = 0;
-  if (!RoundFunctionResult(MathsFunction::kExp, x, std::exp(x), w)) {
-    FailOverflow();
-  }
-  return w;
-}
-
-// A function with no fault and no overflow (|result| < 2): the fast path of
-// `host`, else the accurate path.
-template <MathsFunction function, typename HostFn>
-inline std::uint64_t EvaluateBounded(std::uint64_t wx, HostFn host) {
-  const double x = DoubleFromWord(wx);
-  std::uint64_t w = 0;
-  RoundFunctionResult(function, x, host(x), w);
-  return w;
-}
-
-inline std::uint64_t ArctanWord(std::uint64_t wx) {
-  return EvaluateBounded<MathsFunction::kArctan>(wx, [](double x) { return std::atan(x); });
-}
-
-// Sine and cosine of every value up to the largest.
-inline std::uint64_t SinWord(std::uint64_t wx) {
-  return EvaluateBounded<MathsFunction::kSin>(wx, [](double x) { return std::sin(x); });
-}
-
-inline std::uint64_t CosWord(std::uint64_t wx) {
-  return EvaluateBounded<MathsFunction::kCos>(wx, [](double x) { return std::cos(x); });
+  std::uint64_t u = std::bit_cast<std::uint64_t>(value);
+  u += 0xFFFU + ((u >> 13) & 1U);
+  return IntoRange(std::bit_cast<double>(u & ~std::uint64_t{0x1FFF}));
 }
 
 }  // namespace real48_detail
@@ -382,49 +248,69 @@ inline std::uint64_t CosWord(std::uint64_t wx) {
 #define KLUVEN_REAL48_INLINE [[gnu::always_inline]] inline
 
 KLUVEN_REAL48_INLINE Real48 Real48::FromDouble(double value) {
-  return real48_detail::RealOf(real48_detail::WordFromDouble(value));
+  return real48_detail::RealOfValue(real48_detail::ValueFromDouble(value));
 }
-KLUVEN_REAL48_INLINE double Real48::ToDouble() const {
-  return real48_detail::DoubleFromWord(real48_detail::WordOf(*this));
+KLUVEN_REAL48_INLINE Real48 Real48::FromBytes(const ByteArray& bytes) {
+  std::uint64_t w = 0;
+  for (int i = 5; i >= 0; --i) {
+    w = (w << 8) | bytes[static_cast<std::size_t>(i)];
+  }
+  return real48_detail::RealOf(w);
+}
+KLUVEN_REAL48_INLINE Real48::ByteArray Real48::Bytes() const {
+  const std::uint64_t w = real48_detail::WordFromValue(value_);
+  ByteArray bytes{};
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    bytes[i] = static_cast<std::uint8_t>(w >> (8 * i));
+  }
+  return bytes;
 }
 
 KLUVEN_REAL48_INLINE Real48 operator+(Real48 a, Real48 b) {
-  return real48_detail::RealOf(real48_detail::AddWords(real48_detail::WordOf(a), real48_detail::WordOf(b)));
+  const double x = real48_detail::ValueOf(a);
+  const double y = real48_detail::ValueOf(b);
+  return real48_detail::RealOfValue(real48_detail::RoundArithmetic<real48_detail::AddWordsExactly>(x + y, x, y));
 }
-KLUVEN_REAL48_INLINE Real48 operator-(Real48 a, Real48 b) {
-  return real48_detail::RealOf(
-      real48_detail::AddWords(real48_detail::WordOf(a), real48_detail::WordOf(b) ^ real48_detail::kSignBit));
-}
+KLUVEN_REAL48_INLINE Real48 operator-(Real48 a, Real48 b) { return a + -b; }
 KLUVEN_REAL48_INLINE Real48 operator*(Real48 a, Real48 b) {
-  return real48_detail::RealOf(real48_detail::MultiplyWords(real48_detail::WordOf(a), real48_detail::WordOf(b)));
+  const double x = real48_detail::ValueOf(a);
+  const double y = real48_detail::ValueOf(b);
+  return real48_detail::RealOfValue(real48_detail::RoundArithmetic<real48_detail::MultiplyWordsExactly>(x * y, x, y));
 }
 KLUVEN_REAL48_INLINE Real48 operator/(Real48 a, Real48 b) {
-  return real48_detail::RealOf(real48_detail::DivideWords(real48_detail::WordOf(a), real48_detail::WordOf(b)));
-}
-KLUVEN_REAL48_INLINE bool operator==(Real48 a, Real48 b) {
-  return real48_detail::OrderKey(real48_detail::WordOf(a)) == real48_detail::OrderKey(real48_detail::WordOf(b));
-}
-KLUVEN_REAL48_INLINE bool operator<(Real48 a, Real48 b) {
-  return real48_detail::OrderKey(real48_detail::WordOf(a)) < real48_detail::OrderKey(real48_detail::WordOf(b));
+  const double x = real48_detail::ValueOf(a);
+  const double y = real48_detail::ValueOf(b);
+  if (y == 0) {
+    real48_detail::FailDivisionByZero();
+  }
+  return real48_detail::RealOfValue(real48_detail::RoundArithmetic<real48_detail::DivideWordsExactly>(x / y, x, y));
 }
 
 KLUVEN_REAL48_INLINE Real48 sqrt(Real48 x) {
-  return real48_detail::RealOf(real48_detail::SqrtWord(real48_detail::WordOf(x)));
+  return real48_detail::RealOfValue(real48_detail::SqrtValue(real48_detail::ValueOf(x)));
 }
 KLUVEN_REAL48_INLINE Real48 ln(Real48 x) {
-  return real48_detail::RealOf(real48_detail::LnWord(real48_detail::WordOf(x)));
+  const double v = real48_detail::ValueOf(x);
+  if (!(v > 0)) {
+    real48_detail::FailInvalidOperation();
+  }
+  return real48_detail::RealOfValue(real48_detail::Ln(v));
 }
 KLUVEN_REAL48_INLINE Real48 exp(Real48 x) {
-  return real48_detail::RealOf(real48_detail::ExpWord(real48_detail::WordOf(x)));
+  const double r = real48_detail::Exp(real48_detail::ValueOf(x));
+  if (r == HUGE_VAL) [[unlikely]] {
+    real48_detail::FailOverflow();
+  }
+  return real48_detail::RealOfValue(r);
 }
 KLUVEN_REAL48_INLINE Real48 arctan(Real48 x) {
-  return real48_detail::RealOf(real48_detail::ArctanWord(real48_detail::WordOf(x)));
+  return real48_detail::RealOfValue(real48_detail::Arctan(real48_detail::ValueOf(x)));
 }
 KLUVEN_REAL48_INLINE Real48 sin(Real48 x) {
-  return real48_detail::RealOf(real48_detail::SinWord(real48_detail::WordOf(x)));
+  return real48_detail::RealOfValue(real48_detail::Sin(real48_detail::ValueOf(x)));
 }
 KLUVEN_REAL48_INLINE Real48 cos(Real48 x) {
-  return real48_detail::RealOf(real48_detail::CosWord(real48_detail::WordOf(x)));
+  return real48_detail::RealOfValue(real48_detail::Cos(real48_detail::ValueOf(x)));
 }
 
 #undef KLUVEN_REAL48_INLINE

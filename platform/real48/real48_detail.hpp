@@ -13,8 +13,6 @@
 
 namespace kluven::real48_detail {
 
-__extension__ using UInt128 = unsigned __int128;
-
 inline constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 39;
 // A significand of 40 bits with the hidden bit at bit 39 weighs
 // 2^(biased exponent - kSignificandBias).

@@ -38,11 +38,17 @@ void ReportRunError(RunError error, const void* faultAddress) {
 
 namespace real48_detail {
 
+#if defined(__GNUC__)
+#define KLUVEN_RETURN_ADDRESS() __builtin_return_address(0)
+#else
+#define KLUVEN_RETURN_ADDRESS() nullptr  // no portable form: the report shows 0000:0000
+#endif
+
 // Out of line and never inlined, so that the return address is the place of
 // the faulting operation in its caller.
-void FailDivisionByZero() { ReportRunError(RunError::kDivisionByZero, __builtin_return_address(0)); }
-void FailOverflow() { ReportRunError(RunError::kFloatingPointOverflow, __builtin_return_address(0)); }
-void FailInvalidOperation() { ReportRunError(RunError::kInvalidFloatingPointOperation, __builtin_return_address(0)); }
+void FailDivisionByZero() { ReportRunError(RunError::kDivisionByZero, KLUVEN_RETURN_ADDRESS()); }
+void FailOverflow() { ReportRunError(RunError::kFloatingPointOverflow, KLUVEN_RETURN_ADDRESS()); }
+void FailInvalidOperation() { ReportRunError(RunError::kInvalidFloatingPointOperation, KLUVEN_RETURN_ADDRESS()); }
 
 }  // namespace real48_detail
 

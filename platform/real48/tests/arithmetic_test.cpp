@@ -2,6 +2,8 @@
 // MPFR at 40 bits.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -45,8 +47,22 @@ TEST(Real48Layout, MatchesTheByteFormat) {
   for (const Case& c : cases) {
     EXPECT_EQ(Hex(c.value.Bytes()), Hex(c.bytes));
   }
-  static_assert(sizeof(Real48) == 6);
   static_assert(std::is_trivially_copyable_v<Real48>);
+}
+
+// The value is carried in another machine type; its six bytes must come back
+// exactly as they went in, whatever the host's byte order.
+TEST(Real48Layout, BytesComeBackAsTheyWentIn) {
+  std::mt19937_64 engine(TestSeed());
+  for (int i = 0; i < 100'000; ++i) {
+    const std::uint64_t bits = engine();
+    Real48::ByteArray b{};
+    b[0] = static_cast<std::uint8_t>(1 + bits % 255);
+    for (std::size_t k = 1; k < 6; ++k) {
+      b[k] = static_cast<std::uint8_t>(bits >> (8 * (k + 1)));
+    }
+    ASSERT_EQ(Hex(Real48::FromBytes(b).Bytes()), Hex(b));
+  }
 }
 
 TEST(Real48Layout, IntegersAndToDoubleAreExact) {

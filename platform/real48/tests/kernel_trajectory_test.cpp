@@ -4,7 +4,6 @@
 
 #include "kernel/kernel.hpp"
 #include "mpfr_kernel.hpp"
-#include "real48/accurate_path.hpp"
 #include "real48/real48.hpp"
 #include "reference.hpp"
 
@@ -25,7 +24,6 @@ TEST(Real48Kernel, TangentIsSineOverCosine) {
 TEST(Real48Kernel, TrajectoryEqualsMpfrAt40BitsStepByStep) {
   const FormatRange range;
   Mpfr40Kernel reference;
-  kluven::ResetAccuratePathCounts();
   Real48 a(1);
   int mismatches = 0;
   for (int i = 1; i <= 2500; ++i) {
@@ -39,13 +37,7 @@ TEST(Real48Kernel, TrajectoryEqualsMpfrAt40BitsStepByStep) {
     }
   }
   EXPECT_EQ(mismatches, 0);
-  std::uint64_t accurate = 0;
-  for (const auto f : {kluven::MathsFunction::kLn, kluven::MathsFunction::kExp, kluven::MathsFunction::kArctan,
-                       kluven::MathsFunction::kSin, kluven::MathsFunction::kCos}) {
-    accurate += kluven::AccuratePathCount(f);
-  }
-  std::printf("final %s; accurate path in %llu of 12500 maths calls\n", Describe(a).c_str(),
-              static_cast<unsigned long long>(accurate));
+  std::printf("final %s\n", Describe(a).c_str());
 
   // The whole run in one call ends where the step-by-step run did.
   const Real48 whole = kluven::RunKernel(2500, Real48(1), kluven::Tangent);

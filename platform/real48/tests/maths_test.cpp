@@ -7,17 +7,16 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "real48/accurate_path.hpp"
+#include "real48/maths/maths.hpp"
 #include "real48/real48.hpp"
 #include "reference.hpp"
 
 namespace {
 
-using kluven::MathsFunction;
+namespace detail = kluven::real48_detail;
 using kluven::Real48;
 using namespace real48_reference;
 
@@ -27,7 +26,10 @@ struct MathsCase {
   const char* name;
   Real48 (*ours)(Real48);
   UnaryMpfr mpfr;
-  std::optional<MathsFunction> counted;  // none for sqrt, which is exact
+  // The two paths on their own, at the level of the double value; none for
+  // sqrt, which is exact.
+  bool (*fast)(double, double&);
+  bool (*accurate)(double, double&);
   std::vector<Generator> generators;     // used in turn
 };
 
@@ -58,7 +60,8 @@ const MathsCase kFunctions[] = {
     {"sqrt",
      kluven::sqrt,
      mpfr_sqrt,
-     std::nullopt,
+     nullptr,
+     nullptr,
      {[](RandomReals& r) { return r.AnyPositive(); },
       [](RandomReals& r) {
         const Real48 a = r.Uniform(1, 2501);
@@ -67,30 +70,35 @@ const MathsCase kFunctions[] = {
     {"ln",
      kluven::ln,
      mpfr_log,
-     MathsFunction::kLn,
+     detail::LnFast,
+     detail::LnAccurate,
      {[](RandomReals& r) { return r.AnyPositive(); }, [](RandomReals& r) { return r.Uniform(1, 2501); }, NearOne}},
     {"exp",
      kluven::exp,
      mpfr_exp,
-     MathsFunction::kExp,
+     detail::ExpFast,
+     detail::ExpAccurate,
      {[](RandomReals& r) { return r.Uniform(-89.5, 88.1); }, [](RandomReals& r) { return r.Uniform(0, 7.83); },
       [](RandomReals& r) { return WithExponentBelow(r, 129); }}},
     {"arctan",
      kluven::arctan,
      mpfr_atan,
-     MathsFunction::kArctan,
+     detail::ArctanFast,
+     detail::ArctanAccurate,
      {[](RandomReals& r) { return r.AnyValue(); }, [](RandomReals& r) { return r.Uniform(1, 2501); },
       [](RandomReals& r) { return r.Uniform(-2, 2); }}},
     {"sin",
      kluven::sin,
      mpfr_sin,
-     MathsFunction::kSin,
+     detail::SinFast,
+     detail::SinAccurate,
      {[](RandomReals& r) { return r.AnyValue(); }, [](RandomReals& r) { return r.Uniform(kPi / 4, kPi / 2); },
       [](RandomReals& r) { return r.Uniform(-10, 10); }}},
     {"cos",
      kluven::cos,
      mpfr_cos,
-     MathsFunction::kCos,
+     detail::CosFast,
+     detail::CosAccurate,
      {[](RandomReals& r) { return r.AnyValue(); }, [](RandomReals& r) { return r.Uniform(kPi / 4, kPi / 2); },
       [](RandomReals& r) { return r.Uniform(-10, 10); }}},
 };
@@ -137,7 +145,6 @@ TEST_P(Real48Maths, AgreesWithMpfrOnRandomArguments) {
   const int cases = CaseCount();
   std::printf("seed %llu (KLUVEN_REAL48_SEED), %d cases\n", static_cast<unsigned long long>(seed), cases);
   RandomReals random(seed);
-  kluven::ResetAccuratePathCounts();
   int failures = 0;
   int checked = 0;
   for (std::size_t i = 0; checked < cases; ++i) {
@@ -145,33 +152,29 @@ TEST_P(Real48Maths, AgreesWithMpfrOnRandomArguments) {
     checked += MatchesReference(f, x, failures) ? 1 : 0;
   }
   EXPECT_EQ(failures, 0);
-  EXPECT_EQ(kluven::UnresolvedRoundingCount(), 0U);
-  if (f.counted) {
-    std::printf("%s: accurate path in %.4f%% of these calls\n", f.name,
-                100.0 * static_cast<double>(kluven::AccuratePathCount(*f.counted)) / cases);
-  }
 }
 
 // Arguments over the whole format (the first generator) rarely need the
-// accurate path: the rounding test's margin covers 5 of the 8192 patterns of
-// the bits below the rounding position. A much higher rate means a wrong
-// test. (Arguments next to 1 make ln's hard cases, so they are left out.)
+// accurate path: the fast paths' error bounds are a small fraction of the
+// 40-bit ulp. A much higher rate means a wrong bound or a wrong test.
+// (Arguments next to 1 make ln's hard cases, so they are left out.)
 // The functions with a fast and an accurate path (all but sqrt).
 class Real48MathsPaths : public testing::TestWithParam<MathsCase> {};
 
 TEST_P(Real48MathsPaths, FastPathDecidesAlmostAllRoundings) {
   const MathsCase& f = GetParam();
   RandomReals random(TestSeed() + 2);
-  kluven::ResetAccuratePathCounts();
   const int cases = 100'000;
+  int undecided = 0;
   for (int checked = 0; checked < cases;) {
     const Real48 x = f.generators[0](random);
     if (ExpectUnary(f.mpfr, x).outcome == Outcome::kValue) {
-      (void)f.ours(x);
+      double out = 0;
+      undecided += f.fast(x.ToDouble(), out) ? 0 : 1;
       ++checked;
     }
   }
-  const double rate = static_cast<double>(kluven::AccuratePathCount(*f.counted)) / cases;
+  const double rate = static_cast<double>(undecided) / cases;
   std::printf("%s: accurate path in %.4f%% of calls\n", f.name, 100 * rate);
   EXPECT_LT(rate, 0.002);
 }
@@ -212,9 +215,9 @@ TEST_P(Real48MathsPaths, AccuratePathAloneAgreesWithMpfr) {
       continue;
     }
     ++checked;
-    std::uint64_t w = 0;
-    ASSERT_TRUE(kluven::real48_detail::RoundAccurately(*f.counted, x.ToDouble(), w));
-    const Real48 ours = kluven::real48_detail::RealOf(w);
+    double out = 0;
+    EXPECT_TRUE(f.accurate(x.ToDouble(), out)) << f.name << "(" << Describe(x) << ") undecided";
+    const Real48 ours = Real48::FromDouble(out);
     if (ours.Bytes() != expected.bytes && ++failures <= 10) {
       ADD_FAILURE() << f.name << "(" << Describe(x) << ") = " << Describe(ours) << ", MPFR " << Hex(expected.bytes);
     }
