@@ -1,56 +1,15 @@
-// The exact paths of + - * /.
+// The exact paths of * and /.
 //
 // The inline operations (real48.hpp) take the double result when it is not a
 // 40-bit midpoint; otherwise these work on the exact integer significands
 // and round once, to nearest with ties to even (RoundToWord). Either way the
 // result is the exact result correctly rounded.
 #include <cstdint>
-#include <utility>
 
 #include "real48/real48.hpp"
 #include "real48/real48_detail.hpp"
 
 namespace kluven::real48_detail {
-
-// Sum of two words; subtraction is the sum with the second sign flipped.
-bool AddWordsExactly(std::uint64_t a, std::uint64_t b, std::uint64_t& w) {
-  if (BiasedExponent(a) == 0) {
-    w = BiasedExponent(b) == 0 ? 0 : b;
-    return true;
-  }
-  if (BiasedExponent(b) == 0) {
-    w = a;
-    return true;
-  }
-  // Order by magnitude: exponent, then significand.
-  if (BiasedExponent(a) < BiasedExponent(b) ||
-      (BiasedExponent(a) == BiasedExponent(b) && Significand(a) < Significand(b))) {
-    std::swap(a, b);
-  }
-  const int distance = BiasedExponent(a) - BiasedExponent(b);
-  // 23 guard bits: the larger operand fills bits 23..62, so the sum stays
-  // below 2^64 and a difference loses at most one bit to normalisation.
-  const std::uint64_t larger = Significand(a) << 23;
-  std::uint64_t smaller = 0;
-  bool sticky = true;
-  if (distance < 63) {
-    const std::uint64_t shifted = Significand(b) << 23;
-    smaller = shifted >> distance;
-    sticky = (shifted & ((std::uint64_t{1} << distance) - 1)) != 0;
-  }
-  std::uint64_t result;
-  if (SignOf(a) == SignOf(b)) {
-    result = larger + smaller;
-  } else {
-    // larger - (smaller + f) with 0 < f < 1 is (larger - smaller - 1) + (1 - f).
-    result = larger - smaller - (sticky ? 1U : 0U);
-    if (result == 0) {
-      w = 0;
-      return true;
-    }
-  }
-  return RoundToWord(SignOf(a), BiasedExponent(a) - kSignificandBias - 23, result, sticky, w);
-}
 
 bool MultiplyWordsExactly(std::uint64_t a, std::uint64_t b, std::uint64_t& w) {
   if (BiasedExponent(a) == 0 || BiasedExponent(b) == 0) {

@@ -30,6 +30,7 @@
 #endif
 
 #include "real48/maths/maths.hpp"
+#include "real48/maths/rounding.hpp"
 
 #if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
 // Excess precision (the x87 stack) would round twice; 32-bit x86 builds use
@@ -156,7 +157,6 @@ inline Real48 RealOf(std::uint64_t w) { return RealOfValue(DoubleFromWord(w)); }
 
 // Exact integer arithmetic on the significands, rounded once; false on
 // overflow.
-bool AddWordsExactly(std::uint64_t a, std::uint64_t b, std::uint64_t& w);
 bool MultiplyWordsExactly(std::uint64_t a, std::uint64_t b, std::uint64_t& w);
 bool DivideWordsExactly(std::uint64_t a, std::uint64_t b, std::uint64_t& w);
 std::uint64_t SqrtWordExactly(std::uint64_t positive);
@@ -166,7 +166,9 @@ std::uint64_t SqrtWordExactly(std::uint64_t positive);
 // gives the exact result's 40-bit rounding unless it fell on a 40-bit
 // midpoint: the midpoints are doubles and rounding is monotonic, so a result
 // that is not a midpoint lies on the same side of every midpoint as the
-// exact value. Only then does the exact integer path run.
+// exact value. Only then does the exact path run: for a sum the rounding
+// error of the double addition (exact, as in TwoSum) tells the side; for a
+// product or quotient, integer arithmetic on the significands.
 inline bool IsFortyBitMidpoint(double y) { return (std::bit_cast<std::uint64_t>(y) & 0x1FFFU) == 0x1000U; }
 
 // A double that is not a 40-bit midpoint, rounded to 40 bits: with no tie to
@@ -201,16 +203,35 @@ inline double IntoRange(double r) {
   return r;
 }
 
-// The 40-bit rounding of `y`, the double result of a op b, through the exact
-// path `Exact` when y is a midpoint; overflow is the fault.
+// At a midpoint y = fl(a + b): the exact sum is y + e with e the addition's
+// rounding error (exact); e = 0 is a true tie, broken to even, otherwise the
+// sum lies beyond y on e's side and rounds to the 40-bit neighbour there,
+// y -+ half a 40-bit ulp (exact: y is a midpoint, so not a power of two).
+inline double SumAtMidpoint(double a, double b, double y) {
+  const double bb = y - a;
+  const double e = (a - (y - bb)) + (b - bb);
+  if (e == 0) {
+    return RoundToFortyBits(y);
+  }
+  const double half = std::bit_cast<double>(std::bit_cast<std::uint64_t>(y) & kDoubleExponentMask) * 0x1p-40;
+  return e > 0 ? y + half : y - half;
+}
+
 template <bool (*Exact)(std::uint64_t, std::uint64_t, std::uint64_t&)>
+inline double ExactlyAtMidpoint(double a, double b, double /*y*/) {
+  std::uint64_t exact = 0;
+  if (!Exact(WordFromValue(a), WordFromValue(b), exact)) {
+    FailOverflow();
+  }
+  return DoubleFromWord(exact);
+}
+
+// The 40-bit rounding of `y`, the double result of a op b, through
+// `AtMidpoint` when y is a midpoint; overflow is the fault.
+template <double (*AtMidpoint)(double, double, double)>
 inline double RoundArithmetic(double y, double a, double b) {
   if (IsFortyBitMidpoint(y)) [[unlikely]] {
-    std::uint64_t exact = 0;
-    if (!Exact(WordFromValue(a), WordFromValue(b), exact)) {
-      FailOverflow();
-    }
-    return DoubleFromWord(exact);
+    return IntoRange(AtMidpoint(a, b, y));
   }
   return IntoRange(RoundOffMidpoint(y));
 }
@@ -282,13 +303,13 @@ KLUVEN_REAL48_INLINE Real48::ByteArray Real48::Bytes() const {
 KLUVEN_REAL48_INLINE Real48 operator+(Real48 a, Real48 b) {
   const double x = real48_detail::ValueOf(a);
   const double y = real48_detail::ValueOf(b);
-  return real48_detail::RealOfValue(real48_detail::RoundArithmetic<real48_detail::AddWordsExactly>(x + y, x, y));
+  return real48_detail::RealOfValue(real48_detail::RoundArithmetic<real48_detail::SumAtMidpoint>(x + y, x, y));
 }
 KLUVEN_REAL48_INLINE Real48 operator-(Real48 a, Real48 b) { return a + -b; }
 KLUVEN_REAL48_INLINE Real48 operator*(Real48 a, Real48 b) {
   const double x = real48_detail::ValueOf(a);
   const double y = real48_detail::ValueOf(b);
-  return real48_detail::RealOfValue(real48_detail::RoundArithmetic<real48_detail::MultiplyWordsExactly>(x * y, x, y));
+  return real48_detail::RealOfValue(real48_detail::RoundArithmetic<real48_detail::ExactlyAtMidpoint<real48_detail::MultiplyWordsExactly>>(x * y, x, y));
 }
 KLUVEN_REAL48_INLINE Real48 operator/(Real48 a, Real48 b) {
   const double x = real48_detail::ValueOf(a);
@@ -296,7 +317,7 @@ KLUVEN_REAL48_INLINE Real48 operator/(Real48 a, Real48 b) {
   if (y == 0) {
     real48_detail::FailDivisionByZero();
   }
-  return real48_detail::RealOfValue(real48_detail::RoundArithmetic<real48_detail::DivideWordsExactly>(x / y, x, y));
+  return real48_detail::RealOfValue(real48_detail::RoundArithmetic<real48_detail::ExactlyAtMidpoint<real48_detail::DivideWordsExactly>>(x / y, x, y));
 }
 
 KLUVEN_REAL48_INLINE Real48 sqrt(Real48 x) {

@@ -2,6 +2,7 @@
 // MPFR at 40 bits.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 
 #include <cmath>
@@ -183,17 +184,16 @@ struct BinaryOperation {
   const char* name;
   std::function<Real48(Real48, Real48)> ours;
   BinaryMpfr mpfr;
-  ExactPath exact;  // the integer path on its own
+  ExactPath exact;  // the integer path on its own, where there is one
 };
 
 namespace detail = kluven::real48_detail;
 
 const BinaryOperation kOperations[] = {
-    {"+", [](Real48 a, Real48 b) { return a + b; }, mpfr_add, detail::AddWordsExactly},
-    {"-", [](Real48 a, Real48 b) { return a - b; }, mpfr_sub,
-     [](std::uint64_t a, std::uint64_t b, std::uint64_t& w) {
-       return detail::AddWordsExactly(a, b ^ detail::kSignBit, w);
-     }},
+    // A sum at a midpoint is decided by its exact rounding error, inline;
+    // the close exponents of the random operands make midpoints often.
+    {"+", [](Real48 a, Real48 b) { return a + b; }, mpfr_add, nullptr},
+    {"-", [](Real48 a, Real48 b) { return a - b; }, mpfr_sub, nullptr},
     {"*", [](Real48 a, Real48 b) { return a * b; }, mpfr_mul, detail::MultiplyWordsExactly},
     {"/", [](Real48 a, Real48 b) { return a / b; }, mpfr_div, detail::DivideWordsExactly},
 };
@@ -255,7 +255,10 @@ TEST_P(Real48Arithmetic, AgreesWithMpfrOnRandomOperands) {
 
 // The operations take the double result unless it is a 40-bit midpoint, so
 // random operands reach the integer path rarely; here it runs on its own.
-TEST_P(Real48Arithmetic, ExactPathAloneAgreesWithMpfr) {
+// The operations with an integer path (* and /).
+class Real48ExactPath : public testing::TestWithParam<BinaryOperation> {};
+
+TEST_P(Real48ExactPath, AgreesWithMpfr) {
   const BinaryOperation& op = GetParam();
   RandomReals random(TestSeed() + 1);
   int failures = 0;
@@ -326,10 +329,13 @@ TEST_P(Real48Arithmetic, AgreesWithMpfrOnEdgeValues) {
   EXPECT_EQ(failures, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, Real48Arithmetic, testing::ValuesIn(kOperations),
-                         [](const testing::TestParamInfo<BinaryOperation>& param) {
-                           const std::string name = param.param.name;
-                           return name == "+" ? "Add" : name == "-" ? "Subtract" : name == "*" ? "Multiply" : "Divide";
-                         });
+std::string OperationName(const testing::TestParamInfo<BinaryOperation>& param) {
+  const std::string name = param.param.name;
+  return name == "+" ? "Add" : name == "-" ? "Subtract" : name == "*" ? "Multiply" : "Divide";
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, Real48Arithmetic, testing::ValuesIn(kOperations), OperationName);
+INSTANTIATE_TEST_SUITE_P(Operations, Real48ExactPath, testing::ValuesIn(std::begin(kOperations) + 2, std::end(kOperations)),
+                         OperationName);
 
 }  // namespace
