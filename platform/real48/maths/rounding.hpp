@@ -33,7 +33,9 @@ inline double RoundToFortyBits(double y) {
 // has the same rounding; false otherwise (also when f may lie on the far side
 // of a rounding boundary from hi: rare, and left to the accurate path).
 //
-// r = RoundToFortyBits(hi) is a 40-bit neighbour of hi; s = hi - r is exact
+// r is the 40-bit neighbour of hi nearest to it, and when hi is itself a
+// rounding boundary (its 13 bits below the 40-bit significand are 1000...0)
+// the neighbour on lo's side, hi +- half a 40-bit ulp (exact); s = hi - r is exact
 // (r and hi are multiples of ulp(hi), |s| is at most half a 40-bit ulp, so s
 // has at most 14 significant bits). The rounding boundaries next to r lie
 // half a 40-bit ulp of r away from it: `half` above (away from zero), and
@@ -46,7 +48,11 @@ inline double RoundToFortyBits(double y) {
 // rounding each, below 2^-53 (|lo| + err); `slack` = 2^-50 (|lo| + err)
 // covers it, so a test that passes in floating point holds exactly.
 inline bool RoundIfDecided(double hi, double lo, double err, double& out) {
-  const double r = RoundToFortyBits(hi);
+  double r = RoundToFortyBits(hi);
+  if ((std::bit_cast<std::uint64_t>(hi) & 0x1FFFU) == 0x1000U && lo != 0) [[unlikely]] {
+    const double halfOfHi = std::bit_cast<double>(std::bit_cast<std::uint64_t>(hi) & kDoubleExponentMask) * 0x1p-40;
+    r = lo > 0 ? hi + halfOfHi : hi - halfOfHi;
+  }
   const double s = hi - r;
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(r);
   const double half = std::bit_cast<double>(bits & kDoubleExponentMask) * 0x1p-40;
