@@ -85,7 +85,11 @@ bool ArctanFast(double x, double& out) {
   // t - c exact (GridIndex); 1 + t c has relative error <= u t c / (1 + t c)
   // + u <= 1.5 u; the division adds u: |r - rho| <= 2.51 u |rho|, which moves
   // arctan by at most 2.51 u |rho|.
-  const double r = (t - c) / (1 + t * c);
+  // (i = 0, which is a > 64 or a < 1/64: r = t exactly, without the division.)
+  double r = t;
+  if (i != 0) {
+    r = (t - c) / (1 + t * c);
+  }
   // r + r^3 (c3 + c5 r^2 + c7 r^4): approximation <= 2^-57.95 |arctan r|
   // (supnorm) = 0.033 u |rho| (1 + 2^-50). The correction K is below
   // |r| (2^-6)^2 / 3 < 2^-13.5 |r|, evaluated within 6 u of itself: 2^-11 u |r|.
