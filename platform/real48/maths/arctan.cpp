@@ -209,7 +209,7 @@ bool ArctanAccurate(double x, double& out) {
   // arctan(r) within 2^-114.9 |arctan r| + 2^-8 u^2 |r| + 3.01 u^2 |p|.
   const DoubleDouble p = AccuratePolynomial(r);
   // Table entry within u^2 |entry|; the last sum within 3u^2 + 13u^3 of
-  // |base +- p| (no cancellation: |p| < |base| / 2 or base = 0).
+  // |base +- p| (no cancellation: |p| <= 1.0003 f below).
   const DoubleDouble base = inverted ? kComplementOfGrid[i] : kArctanOfGrid[i];
   const DoubleDouble sum = AddDoubleDouble(base, inverted ? Negate(p) : p);
   // a > 1, f >= pi/4, |p| <= 2^-6 (1 + 2^-40), base <= 1.02 f, in u^2 f:
