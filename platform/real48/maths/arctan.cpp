@@ -24,12 +24,15 @@
 // Fast path (doubles): error below 2^-53 absolute for a > 1 (the result is at
 // least pi/4) and below 2^-51.1 relative for a <= 1; the rounding test sends
 // a result whose interval holds a rounding boundary to the accurate path.
-// Accurate path (double-doubles): relative error below 2^-101.3.
+// Accurate path (double-doubles): relative error below 2^-101.3; what its
+// rounding test leaves goes to the exact tier (exact_tier.hpp), which
+// decides every argument.
 #include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include "real48/maths/double_double.hpp"
+#include "real48/maths/exact_tier.hpp"
 #include "real48/maths/maths.hpp"
 #include "real48/maths/rounding.hpp"
 
@@ -164,26 +167,6 @@ DoubleDouble AccuratePolynomial(DoubleDouble r) {
   return AddDoubleDouble(r, correction);
 }
 
-// The rounding test for a double-double result. RoundIfDecided leaves
-// undecided a hi that lies exactly on a rounding boundary (its 13 bits below
-// the 40 are 1000000000000), which a double-double sum gives about once in
-// 2^13. There, when |lo| > err, f lies strictly on lo's side of that
-// boundary and within ulp(hi)/2 + err of it, while the next boundaries are
-// 2^12 ulp(hi) away or more: f rounds as hi moved one ulp toward lo does.
-bool RoundDoubleDouble(DoubleDouble value, double err, double& out) {
-  if (RoundIfDecided(value.hi, value.lo, err, out)) {
-    return true;
-  }
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value.hi);
-  if ((bits & 0x1FFFU) != 0x1000U || std::fabs(value.lo) <= err) {
-    out = RoundToFortyBits(value.hi);
-    return false;
-  }
-  const bool outward = (value.lo > 0) == (value.hi > 0);
-  out = RoundToFortyBits(std::bit_cast<double>(outward ? bits + 1 : bits - 1));
-  return true;
-}
-
 }  // namespace
 
 // Accurate path, the same reduction in double-doubles; rho, f as in the fast
@@ -221,17 +204,17 @@ bool ArctanAccurate(double x, double& out) {
   //   and 2^-100 |hi| covers it (i = 0: r = t exactly and the total is 6.1).
   const double err = 0x1p-100 * sum.hi;
   double rounded = 0;
-  const bool decided = RoundDoubleDouble(sum, err, rounded);
+  const bool decided = RoundIfDecided(sum.hi, sum.lo, err, rounded);
   out = WithSignOf(x, rounded);
   return decided;
 }
 
 double Arctan(double x) {
   double out = 0;
-  if (!ArctanFast(x, out)) {
-    ArctanAccurate(x, out);
+  if (ArctanFast(x, out) || ArctanAccurate(x, out)) {
+    return out;
   }
-  return out;
+  return ArctanExactly(x);
 }
 
 }  // namespace kluven::real48_detail
