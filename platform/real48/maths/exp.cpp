@@ -45,6 +45,7 @@ constexpr double kSmallestResult = 0x1p-128;
 constexpr double kOverflowResult = 0x1p127;
 // Adding 1.5 2^52 rounds a double below 2^51 in magnitude to an integer.
 constexpr double kRoundingShifter = 0x1.8p52;
+constexpr std::uint64_t kDoubleSignBit = std::uint64_t{1} << 63;
 
 // The reduction shared by both paths: k = 128 m + j nearest x 128/ln2, and
 // x - k kStepHi, which is exact. |x| <= 90, so |x 128/ln2| < 2^14.03; the
@@ -54,10 +55,11 @@ constexpr double kRoundingShifter = 0x1.8p52;
 // (|k| |ln2/128 - kStepHi| <= 2^14.03 2^-46 adds 2^-32), hence fewer than 2^40
 // multiples of 2^-48: exact. When |x| < 2^-9, k = 0.
 struct Reduction {
-  double k;       // as a double, exact
-  double scale;   // 2^m, a normal double: |m| <= 130
-  DoubleDouble table;  // 2^(j/128)
-  double headOfR;      // x - k kStepHi, exact
+  double k;        // as a double, exact
+  double scale;    // 2^m, a normal double: |m| <= 130
+  double tableHi;  // 2^(j/128) = tableHi + tableLo
+  double tableLo;
+  double headOfR;  // x - k kStepHi, exact
 };
 
 Reduction Reduce(double x) {
@@ -66,7 +68,7 @@ Reduction Reduce(double x) {
   const std::int32_t m = k >> kTableBits;  // floor(k / 128): arithmetic shift
   const auto j = static_cast<std::uint32_t>(k) & ((1U << kTableBits) - 1U);
   const double scale = std::bit_cast<double>(static_cast<std::uint64_t>(m + 1023) << 52);
-  return {kd, scale, kExp2Table[j], x - kd * kStepHi};
+  return {kd, scale, kExp2Table[j].hi, kExp2Table[j].lo, x - kd * kStepHi};
 }
 
 // The rounded result within the format: 2^127 and above overflow, below
@@ -132,17 +134,27 @@ inline bool FastPath(double x, double& out) {
   // 2^-53 |T_hi p| <= 2^-61.52, the sum with T_lo (below 2^-53 T_hi) by
   // 2^-61.51, and T_lo p (left out) is below 2^-61.52; the table 2^-107.1.
   // FastTwoSum is exact (|lo| < T_hi), the scaling by 2^m too.
-  const DoubleDouble sum = FastTwoSum(red.table.hi, red.table.lo + red.table.hi * p);
+  const DoubleDouble sum = FastTwoSum(red.tableHi, red.tableLo + red.tableHi * p);
   // Total, relative to exp(x) >= T_hi (1 - 2^-8.52) / (1 + 2^-53):
   // 2^-61.98 + 2^-65.36 + (2^-61.98 + 3 2^-61.5) 1.0028 < 2^-59.32; the test
-  // allows 2^-59.25, which also covers |exp(x)| <= (1 + 2^-59) hi.
-  const double hi = sum.hi * red.scale;
-  const double lo = sum.lo * red.scale;
-  if (!RoundIfDecided(hi, lo, hi * 0x1.bp-60, out)) {
+  // allows 2^-59.25, which also covers |exp(x)| <= (1 + 2^-59) hi. The
+  // rounding commutes with the exact scaling by 2^m, so it is done first.
+  // The result may lie outside the format: callers check its range.
+  if (!RoundIfDecided(sum.hi, sum.lo, sum.hi * 0x1.bp-60, out)) {
     return false;
   }
-  out = WithinRange(out);
+  out *= red.scale;
   return true;
+}
+
+// 2^-41 < |x| <= 87: no special case, and the result is inside the format
+// (2^-125.6 < exp(x) < 2^125.6), so no range check. One unsigned comparison
+// on the magnitude's bits, which order as the magnitudes do.
+bool IsOrdinary(double x) {
+  constexpr std::uint64_t kLow = std::bit_cast<std::uint64_t>(kTinyArgument) + 1;
+  constexpr std::uint64_t kHigh = std::bit_cast<std::uint64_t>(87.0);
+  const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(x) & ~kDoubleSignBit;
+  return magnitude - kLow <= kHigh - kLow;
 }
 
 }  // namespace
@@ -151,7 +163,11 @@ bool ExpFast(double x, double& out) {
   if (IsSpecial(x, out)) {
     return true;
   }
-  return FastPath(x, out);
+  if (!FastPath(x, out)) {
+    return false;
+  }
+  out = WithinRange(out);
+  return true;
 }
 
 bool ExpAccurate(double x, double& out) {
@@ -189,7 +205,7 @@ bool ExpAccurate(double x, double& out) {
   // 2^(j/128) exp(r): the table 2^-107.14, the product 2^-103.1; the scaling
   // is exact. Total: 2^-114.9 + 2^-113.05 + 2^-104.3 + 2^-107.14 + 2^-103.1
   // < 2^-102.5; the test allows 2^-102.3.
-  const DoubleDouble result = MultiplyDoubleDouble(red.table, h);
+  const DoubleDouble result = MultiplyDoubleDouble({red.tableHi, red.tableLo}, h);
   const double hi = result.hi * red.scale;
   const double lo = result.lo * red.scale;
   const bool decided = RoundIfDecidedOnEitherSide(hi, lo, hi * 0x1.ap-103, out);
@@ -202,7 +218,11 @@ bool ExpAccurate(double x, double& out) {
 
 double Exp(double x) {
   double out = 0;
-  if (IsSpecial(x, out) || FastPath(x, out)) {
+  if (IsOrdinary(x)) {
+    if (FastPath(x, out)) {
+      return out;
+    }
+  } else if (ExpFast(x, out)) {
     return out;
   }
   ExpAccurate(x, out);
