@@ -22,7 +22,7 @@
 //
 // Fast path: double evaluation, relative error below 2^-59.32 (account in
 // ExpFast); the rounding test sends a result whose interval holds a rounding
-// boundary, about one in 10^5, to the accurate path.
+// boundary, about one in 20 000 on [0, 7.83], to the accurate path.
 // Accurate path: double-double, relative error below 2^-102.5 (account in
 // ExpAccurate).
 #include <bit>
