@@ -21,15 +21,17 @@
 // doubles, so the rounding test works on them as anywhere else).
 //
 // Fast path: double evaluation, relative error below 2^-59.32 (account in
-// ExpFast); the rounding test sends a result whose interval holds a rounding
-// boundary, about one in 20 000 on [0, 7.83], to the accurate path.
+// ExpFast); the rounding test (RoundIfFarFromBoundary: the result within one
+// ulp of its double) sends about one result in 8000 to the accurate path.
 // Accurate path: double-double, relative error below 2^-102.5 (account in
-// ExpAccurate).
+// ExpAccurate); what its rounding test leaves goes to the exact tier
+// (exact_tier.hpp), which decides every argument.
 #include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include "real48/maths/double_double.hpp"
+#include "real48/maths/exact_tier.hpp"
 #include "real48/maths/maths.hpp"
 #include "real48/maths/rounding.hpp"
 
@@ -97,24 +99,6 @@ bool IsSpecial(double x, double& out) {
   return false;
 }
 
-// RoundIfDecided also leaves undecided an f that lies across a rounding
-// boundary from hi. Boundaries (41-bit values) are multiples of ulp(hi) in
-// hi's binade and |lo| <= ulp(hi) / 2, so that happens only when hi is the
-// boundary itself; moving hi one ulp toward lo (hi > 0) puts it on f's side.
-// hi - moved is exact, the sum with lo rounds by at most 2^-53 ulp(hi) <=
-// 2^-105 hi, which the wider bound covers.
-bool RoundIfDecidedOnEitherSide(double hi, double lo, double err, double& out) {
-  if (RoundIfDecided(hi, lo, err, out)) {
-    return true;
-  }
-  if (lo == 0) {
-    return false;
-  }
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(hi);
-  const double moved = std::bit_cast<double>(lo > 0 ? bits + 1 : bits - 1);
-  return RoundIfDecided(moved, (hi - moved) + lo, err + hi * 0x1p-104, out);
-}
-
 inline bool FastPath(double x, double& out) {
   const Reduction red = Reduce(x);
   // r = x - k ln2/128 - e, |e| <= 2^-62 (rounding of the subtraction, |r| <
@@ -137,10 +121,12 @@ inline bool FastPath(double x, double& out) {
   const DoubleDouble sum = FastTwoSum(red.tableHi, red.tableLo + red.tableHi * p);
   // Total, relative to exp(x) >= T_hi (1 - 2^-8.52) / (1 + 2^-53):
   // 2^-61.98 + 2^-65.36 + (2^-61.98 + 3 2^-61.5) 1.0028 < 2^-59.32; the test
-  // allows 2^-59.25, which also covers |exp(x)| <= (1 + 2^-59) hi. The
-  // rounding commutes with the exact scaling by 2^m, so it is done first.
-  // The result may lie outside the format: callers check its range.
-  if (!RoundIfDecided(sum.hi, sum.lo, sum.hi * 0x1.bp-60, out)) {
+  // allows 2^-59.25, which also covers |exp(x)| <= (1 + 2^-59) hi. sum.hi
+  // is hi + lo rounded (half an ulp): |exp(x) - sum.hi| < (0.5 + 2^-6.2) ulp,
+  // below one ulp of sum.hi. The rounding commutes with the exact scaling by
+  // 2^m, so it is done first. The result may lie outside the format: callers
+  // check its range.
+  if (!RoundIfFarFromBoundary(sum.hi, 1, out)) {
     return false;
   }
   out *= red.scale;
@@ -208,7 +194,7 @@ bool ExpAccurate(double x, double& out) {
   const DoubleDouble result = MultiplyDoubleDouble({red.tableHi, red.tableLo}, h);
   const double hi = result.hi * red.scale;
   const double lo = result.lo * red.scale;
-  const bool decided = RoundIfDecidedOnEitherSide(hi, lo, hi * 0x1.ap-103, out);
+  const bool decided = RoundIfDecided(hi, lo, hi * 0x1.ap-103, out);
   if (!decided) {
     out = RoundToFortyBits(hi);
   }
@@ -225,8 +211,10 @@ double Exp(double x) {
   } else if (ExpFast(x, out)) {
     return out;
   }
-  ExpAccurate(x, out);
-  return out;
+  if (ExpAccurate(x, out)) {
+    return out;
+  }
+  return WithinRange(ExpExactly(x));
 }
 
 }  // namespace kluven::real48_detail

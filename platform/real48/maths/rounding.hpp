@@ -69,4 +69,22 @@ inline bool RoundIfDecided(double hi, double lo, double err, double& out) {
   return false;
 }
 
+// The cheap test of a fast path whose result is one double y with
+// |f - y| < margin ulps of y (margin >= 1; ulp(y) = 2^-52 of y's binade):
+// the 40-bit rounding of f when y's 13 bits below the 40-bit significand are
+// at least `margin` from the boundary pattern 1000000000000b; then f lies on
+// y's side of that boundary and rounds as y does (y is no midpoint). Near a
+// power of two f may be in the next binade, but the next boundaries there are
+// 2^11 ulps of y away or more, far beyond the margin. Integer operations
+// only, so the test stays off the floating-point chain.
+inline bool RoundIfFarFromBoundary(double y, std::uint64_t margin, double& out) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(y);
+  const std::uint64_t below = bits & 0x1FFFU;
+  if (below - (0x1000U - margin + 1) < 2 * margin - 1) {  // unsigned: within margin - 1 of 0x1000
+    return false;
+  }
+  out = std::bit_cast<double>((bits + 0x1000U) & ~std::uint64_t{0x1FFF});
+  return true;
+}
+
 }  // namespace kluven::real48_detail
