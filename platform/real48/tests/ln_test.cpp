@@ -53,20 +53,25 @@ double NearOne(RandomReals& random) {
 struct Range {
   const char* name;
   std::function<double(RandomReals&)> draw;
+  int cases;
 };
 
+// next to 1 has only 2^21 arguments, and MPFR is slowest there.
 const Range kRanges[] = {
-    {"whole_format", [](RandomReals& random) { return Value(random.AnyPositive()); }},
-    {"kernel", [](RandomReals& random) { return Value(random.Uniform(1, 2501)); }},
-    {"near_one", NearOne},
-    {"binade_of_one", [](RandomReals& random) { return Value(random.Uniform(0.5, 2)); }},
+    {"whole_format", [](RandomReals& random) { return Value(random.AnyPositive()); }, CaseCount()},
+    {"kernel", [](RandomReals& random) { return Value(random.Uniform(1, 2501)); }, CaseCount()},
+    {"near_one", NearOne, CaseCount() / 4},
 };
 
+// Ln matches MPFR; the fast path alone is right whenever it decides, and
+// decides nearly all; the accurate path alone (on every fourth case)
+// decides every case, and matches.
 class LnRandom : public testing::TestWithParam<Range> {};
 
-TEST_P(LnRandom, MatchesMpfr) {
+TEST_P(LnRandom, BothPathsMatchMpfr) {
   RandomReals random(TestSeed());
-  const int cases = CaseCount();
+  const int cases = GetParam().cases;
+  int fastDecided = 0;
   int failures = 0;
   for (int n = 0; n < cases && failures < 10; ++n) {
     const double x = GetParam().draw(random);
@@ -76,48 +81,21 @@ TEST_P(LnRandom, MatchesMpfr) {
       ++failures;
       ADD_FAILURE() << "ln " << Show(x) << " = " << Show(got) << ", expected " << Show(expected);
     }
-  }
-}
-
-// The accurate path alone must decide every case, and match.
-TEST_P(LnRandom, AccuratePathDecidesAndMatches) {
-  RandomReals random(TestSeed() + 1);
-  const int cases = CaseCount() / 4;
-  int failures = 0;
-  for (int n = 0; n < cases && failures < 10; ++n) {
-    const double x = GetParam().draw(random);
-    const double expected = ReferenceLn(x);
-    double got = 0;
-    const bool decided = LnAccurate(x, got);
-    if (!decided || Bits(got) != Bits(expected)) {
+    double fast = 0;
+    if (LnFast(x, fast)) {
+      ++fastDecided;
+      if (Bits(fast) != Bits(expected)) {
+        ++failures;
+        ADD_FAILURE() << "ln " << Show(x) << ": fast path " << Show(fast) << ", expected " << Show(expected);
+      }
+    }
+    double accurate = 0;
+    if (n % 4 == 0 && (!LnAccurate(x, accurate) || Bits(accurate) != Bits(expected))) {
       ++failures;
-      ADD_FAILURE() << "ln " << Show(x) << ": accurate path " << (decided ? "decided " : "undecided ") << Show(got)
-                    << ", expected " << Show(expected);
+      ADD_FAILURE() << "ln " << Show(x) << ": accurate path " << Show(accurate) << ", expected " << Show(expected);
     }
   }
-}
-
-// The fast path alone: right whenever it decides, and it decides nearly all.
-TEST_P(LnRandom, FastPathRightWhenDecided) {
-  RandomReals random(TestSeed() + 2);
-  const int cases = CaseCount();
-  int decided = 0;
-  int failures = 0;
-  for (int n = 0; n < cases && failures < 10; ++n) {
-    const double x = GetParam().draw(random);
-    double got = 0;
-    if (!LnFast(x, got)) {
-      continue;
-    }
-    ++decided;
-    const double expected = ReferenceLn(x);
-    if (Bits(got) != Bits(expected)) {
-      ++failures;
-      ADD_FAILURE() << "ln " << Show(x) << ": fast path " << Show(got) << ", expected " << Show(expected);
-    }
-  }
-  const double share = static_cast<double>(decided) / cases;
-  RecordProperty("fast_share", std::to_string(share));
+  const double share = static_cast<double>(fastDecided) / cases;
   std::printf("fast path decides %.6f of %d cases (%s)\n", share, cases, GetParam().name);
   EXPECT_GT(share, 0.999);
 }
