@@ -63,10 +63,6 @@ LnReduction ReduceLn(double x) {
 }  // namespace
 
 bool LnFast(double x, double& out) {
-  if (x == 1.0) {
-    out = 0.0;
-    return true;
-  }
   const LnReduction red = ReduceLn(x);
   const double r = red.r;
   const double k = red.k;
@@ -114,7 +110,19 @@ bool LnFast(double x, double& out) {
   //    and |ln x| > 2^-8: 2^-58.3;
   //  centre, k != 0: 2^-58.4 2^-6.99 + 2^-67.98 + 2^-92 < 2^-65.1 absolute,
   //    and |ln x| >= 0.68: 2^-64.5.
-  // So 2^-58.3 |ln x| <= 2^-58.3 (1 + 2^-52) |y.hi|, passed as 2^-57 |y.hi|.
+  // So 2^-58.3 |ln x| <= 2^-58.3 (1 + 2^-52) |y.hi|, below err = 2^-57 |y.hi|.
+  //
+  // The rounding test, cheaply: err < 2^-4 ulp(y.hi) and |y.lo| <= ulp(y.hi)/2,
+  // so ln x lies within 0.57 ulp(y.hi) of y.hi. The only rounding boundary
+  // that close is y.hi itself when it is a 40-bit midpoint (13 low bits
+  // 1 0...0): the other midpoints of its binade lie a whole ulp or more away,
+  // and the boundary below a power of two 2^e lies 2^(e-41) below it. So off
+  // a midpoint ln x rounds as y.hi does (no tie). For x = 1 everything above
+  // is 0, and so is the rounding.
+  if ((std::bit_cast<std::uint64_t>(y.hi) & 0x1FFFU) != 0x1000U) {
+    out = RoundToFortyBits(y.hi);
+    return true;
+  }
   return RoundIfDecidedOffBoundary(y.hi, y.lo, std::fabs(y.hi) * 0x1p-57, out);
 }
 
