@@ -19,7 +19,9 @@
 // and |ln x| >= 0.31 when k != 0. Results are below 89 in magnitude.
 //
 // Fast path: double evaluation, relative error below 2^-58.3 (account in
-// LnFast); the rounding test is given 2^-57 |result|.
+// LnFast), so err = 2^-57 |result|, less than a sixteenth of the result's
+// double ulp: the rounding is decided by the result's own bits except when it
+// is exactly a 40-bit midpoint (1 in 2^13), where the full test looks at lo.
 // Accurate path: the same reduction, the table's three parts and a degree-13
 // polynomial in double-double, relative error below 2^-102.9 (account in
 // LnAccurate); the rounding test is given 2^-102 |result|.
@@ -44,8 +46,9 @@ namespace {
 constexpr std::uint64_t kLnOffset = 0x3FE6000000000000U;
 
 struct LnReduction {
-  int k;
+  double k;
   double r;  // z c - 1, exact
+  double w;  // k kLn2Hi + t.hi, exact
   const LnTableEntry* table;
 };
 
@@ -54,23 +57,20 @@ LnReduction ReduceLn(double x) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
   const std::uint64_t shifted = bits - kLnOffset;
   const auto index = static_cast<unsigned>((shifted >> 45) & 127U);
-  const auto k = static_cast<int>(std::bit_cast<std::int64_t>(shifted) >> 52);  // arithmetic shift
+  const double k = static_cast<double>(std::bit_cast<std::int64_t>(shifted) >> 52);  // arithmetic shift
   const double z = std::bit_cast<double>(bits - (shifted & 0xFFF0000000000000U));
   const double c = kLnInverse[index];
-  return {k, z * c - 1.0, &kLnTable[index]};
+  const LnTableEntry& t = kLnTable[index];
+  // |k| <= 128 and kLn2Hi has 45 significant bits, so k kLn2Hi is exact; it
+  // and t.hi are multiples of 2^-45 below 2^7, so their sum is exact too.
+  return {k, z * c - 1.0, k * kLn2Hi + t.hi, &t};
 }
 
 }  // namespace
 
 bool LnFast(double x, double& out) {
-  const LnReduction red = ReduceLn(x);
-  const double r = red.r;
-  const double k = red.k;
-  const LnTableEntry& t = *red.table;
-
-  // |k| <= 128 and kLn2Hi has 45 significant bits, so k kLn2Hi is exact; it
-  // and t.hi are multiples of 2^-45 below 2^7, so their sum is exact too.
-  const double w = k * kLn2Hi + t.hi;
+  const auto [k, r, w, table] = ReduceLn(x);
+  const LnTableEntry& t = *table;
   // Exact: |w| >= |r| or w = 0 (w != 0 means k != 0, |w| > 0.31, or a table
   // interval off the centre, where |t.hi| >= |r|, checked by ln.py).
   const DoubleDouble head = FastTwoSum(w, r);
@@ -131,14 +131,11 @@ bool LnAccurate(double x, double& out) {
     out = 0.0;
     return true;
   }
-  const LnReduction red = ReduceLn(x);
-  const double r = red.r;
-  const double k = red.k;
-  const LnTableEntry& t = *red.table;
+  const auto [k, r, w, table] = ReduceLn(x);
+  const LnTableEntry& t = *table;
 
-  // T = k ln2 - ln c as a double-double. w is exact as in LnFast; the mid
-  // parts are gathered exactly by TwoProduct and TwoSum.
-  const double w = k * kLn2Hi + t.hi;
+  // T = k ln2 - ln c as a double-double: w exact, the mid parts gathered
+  // exactly by TwoProduct and TwoSum.
   const DoubleDouble kMid = TwoProduct(k, kLn2Mid);
   const DoubleDouble mid = TwoSum(kMid.hi, t.mid);  // |mid.hi| <= 2^-41.8
   // Each term of rest is below 2^-94.8 (the two TwoSum / TwoProduct errors,
@@ -150,7 +147,7 @@ bool LnAccurate(double x, double& out) {
   const DoubleDouble head = FastTwoSum(w, mid.hi);
   // |head.lo| <= ulp(head.hi) / 2, so this rounding is below
   // u (u |head.hi| + 2^-93.3) < u^2 |head.hi| + 2^-146.3.
-  const DoubleDouble table{head.hi, head.lo + rest};
+  const DoubleDouble tableSum{head.hi, head.lo + rest};
   // T's error: below u^2 |T| + 2^-144. Off the centre |T| <= 3.1 |ln x| (the
   // worst case is the interval below the centre: -ln c ~ -2^-7.41 against
   // |ln(1 + r)| <= 2^-7.99), and |ln x| > 2^-8: below 2^-104.35 |ln x|. In the
@@ -176,7 +173,7 @@ bool LnAccurate(double x, double& out) {
   // |ln(1 + r)| <= 1.01 |ln x| (off the centre 2^-7.99 against |ln x| > 2^-8).
   // Total: 2^-104.35 + 1.01 2^-104.88 + 2^-104.4 < 2^-102.9 relative, passed
   // as 2^-102 |y.hi| (|ln x| <= (1 + 2^-52) |y.hi|).
-  const DoubleDouble y = AddDoubleDouble(table, log1p);
+  const DoubleDouble y = AddDoubleDouble(tableSum, log1p);
   if (RoundIfDecidedOffBoundary(y.hi, y.lo, std::fabs(y.hi) * 0x1p-102, out)) {
     return true;
   }
