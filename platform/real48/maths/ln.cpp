@@ -24,7 +24,8 @@
 // is exactly a 40-bit midpoint (1 in 2^13), where the full test looks at lo.
 // Accurate path: the same reduction, the table's three parts and a degree-13
 // polynomial in double-double, relative error below 2^-102.9 (account in
-// LnAccurate); the rounding test is given 2^-102 |result|.
+// LnAccurate); the rounding test is given 2^-102 |result|. What it leaves
+// goes to the exact tier (exact_tier.hpp), which decides every argument.
 //
 // The library is built without floating-point contraction, so every
 // operation below is rounded once, as written (round to nearest, u = 2^-53).
@@ -33,7 +34,7 @@
 #include <cstdint>
 
 #include "real48/maths/double_double.hpp"
-#include "real48/maths/ln_rounding.hpp"
+#include "real48/maths/exact_tier.hpp"
 #include "real48/maths/ln_table.hpp"
 #include "real48/maths/maths.hpp"
 #include "real48/maths/rounding.hpp"
@@ -113,17 +114,14 @@ bool LnFast(double x, double& out) {
   // So 2^-58.3 |ln x| <= 2^-58.3 (1 + 2^-52) |y.hi|, below err = 2^-57 |y.hi|.
   //
   // The rounding test, cheaply: err < 2^-4 ulp(y.hi) and |y.lo| <= ulp(y.hi)/2,
-  // so ln x lies within 0.57 ulp(y.hi) of y.hi. The only rounding boundary
-  // that close is y.hi itself when it is a 40-bit midpoint (13 low bits
-  // 1 0...0): the other midpoints of its binade lie a whole ulp or more away,
-  // and the boundary below a power of two 2^e lies 2^(e-41) below it. So off
-  // a midpoint ln x rounds as y.hi does (no tie). For x = 1 everything above
-  // is 0, and so is the rounding.
-  if ((std::bit_cast<std::uint64_t>(y.hi) & 0x1FFFU) != 0x1000U) {
-    out = RoundToFortyBits(y.hi);
+  // so ln x lies within 0.57 ulp(y.hi) of y.hi: within the one-ulp margin of
+  // RoundIfFarFromBoundary, which decides unless y.hi is itself a 40-bit
+  // midpoint; then the full test, with y.lo. For x = 1 everything above is
+  // 0, and so is the rounding (+0 has no bits set).
+  if (RoundIfFarFromBoundary(y.hi, 1, out)) {
     return true;
   }
-  return RoundIfDecidedOffBoundary(y.hi, y.lo, std::fabs(y.hi) * 0x1p-57, out);
+  return RoundIfDecided(y.hi, y.lo, std::fabs(y.hi) * 0x1p-57, out);
 }
 
 bool LnAccurate(double x, double& out) {
@@ -174,7 +172,7 @@ bool LnAccurate(double x, double& out) {
   // Total: 2^-104.35 + 1.01 2^-104.88 + 2^-104.4 < 2^-102.9 relative, passed
   // as 2^-102 |y.hi| (|ln x| <= (1 + 2^-52) |y.hi|).
   const DoubleDouble y = AddDoubleDouble(tableSum, log1p);
-  if (RoundIfDecidedOffBoundary(y.hi, y.lo, std::fabs(y.hi) * 0x1p-102, out)) {
+  if (RoundIfDecided(y.hi, y.lo, std::fabs(y.hi) * 0x1p-102, out)) {
     return true;
   }
   out = RoundToFortyBits(y.hi + y.lo);
@@ -183,10 +181,10 @@ bool LnAccurate(double x, double& out) {
 
 double Ln(double x) {
   double out = 0;
-  if (!LnFast(x, out)) {
-    LnAccurate(x, out);
+  if (LnFast(x, out) || LnAccurate(x, out)) {
+    return out;
   }
-  return out;
+  return LnExactly(x);
 }
 
 }  // namespace kluven::real48_detail
