@@ -99,9 +99,9 @@ class Real48 {
 //   bits, which is the exact root's rounding unless the double is a 40-bit
 //   midpoint; then the exact integer square root. No error bound enters.
 // ln, exp, arctan, sin, cos: the project's own functions (maths/), each a fast
-//   double evaluation with a proven error bound and a rounding test, and a
+//   double evaluation with a proven error bound and a rounding test, a
 //   double-double accurate path for the arguments that the test does not
-//   decide.
+//   decide, and an exact tier of growing precision that decides the rest.
 Real48 sqrt(Real48 x);  // x < 0: fault 207
 Real48 ln(Real48 x);    // x <= 0: fault 207
 Real48 exp(Real48 x);   // underflows to zero; overflow: fault 205
