@@ -18,6 +18,8 @@ inline void EnsurePoweredOn() {
 // The input clock.
 void StartInputClock(ClockSource source);
 std::uint64_t ReadInputClock();
+// Within back-to-back accesses, makes the next clock read take the present.
+void ForgetHeldInputClock();
 
 // Brings the lazily modelled parts up to the present: the timer's interrupt
 // edges since the last call are served now, or left pending while interrupts

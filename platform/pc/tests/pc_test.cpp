@@ -244,6 +244,41 @@ TEST(HostMachine, DelayLastsAtLeastTheGivenClocks) {
   EXPECT_GE(CurrentInputClock(), start + 1200);
 }
 
+void DelayAtEveryWrite(std::uint16_t, std::uint8_t) { DelayInputClocks(100); }
+
+TEST(HostMachine, BackToBackAccessesShareOneClockReadingUntilTimeIsLetPass) {
+  ResetMachine(ClockSource::Host);
+  {
+    const BackToBackAccesses accesses;
+    const std::uint64_t first = CurrentInputClock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(CurrentInputClock(), first) << "held";
+    DelayInputClocks(100);
+    const std::uint64_t afterDelay = CurrentInputClock();
+    EXPECT_GE(afterDelay, first + 100 + 2 * InputClockHz / 1000) << "a delay takes the present";
+    SetPortWriteHook(DelayAtEveryWrite);
+    WritePort(0x61, 0);
+    EXPECT_GE(CurrentInputClock(), afterDelay + 100) << "so does a port-write hook";
+    SetPortWriteHook(nullptr);
+  }
+  const std::uint64_t held = [] {
+    const BackToBackAccesses accesses;
+    return CurrentInputClock();
+  }();
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_GE(CurrentInputClock(), held + 2 * InputClockHz / 1000) << "released at the end";
+}
+
+TEST(SteppedClock, BackToBackAccessesSeeEveryStep) {
+  ResetMachine(ClockSource::Stepped);
+  const BackToBackAccesses accesses;
+  AdvanceClock(5);
+  EXPECT_EQ(CurrentInputClock(), 5u);
+  AdvanceClock(7);
+  EXPECT_EQ(CurrentInputClock(), 12u);
+  ResetMachine(ClockSource::Host);
+}
+
 TEST(HostMachine, StartsWithTheTickCountAtTheLocalTimeOfDay) {
   const auto localTicks = [] {
     const std::time_t now = std::time(nullptr);
