@@ -244,7 +244,7 @@ TEST(HostMachine, DelayLastsAtLeastTheGivenClocks) {
   EXPECT_GE(CurrentInputClock(), start + 1200);
 }
 
-void DelayAtEveryWrite(std::uint16_t, std::uint8_t) { DelayInputClocks(100); }
+void SleepAtEveryWrite(std::uint16_t, std::uint8_t) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
 
 TEST(HostMachine, BackToBackAccessesShareOneClockReadingUntilTimeIsLetPass) {
   ResetMachine(ClockSource::Host);
@@ -256,9 +256,9 @@ TEST(HostMachine, BackToBackAccessesShareOneClockReadingUntilTimeIsLetPass) {
     DelayInputClocks(100);
     const std::uint64_t afterDelay = CurrentInputClock();
     EXPECT_GE(afterDelay, first + 100 + 2 * InputClockHz / 1000) << "a delay takes the present";
-    SetPortWriteHook(DelayAtEveryWrite);
+    SetPortWriteHook(SleepAtEveryWrite);
     WritePort(0x61, 0);
-    EXPECT_GE(CurrentInputClock(), afterDelay + 100) << "so does a port-write hook";
+    EXPECT_GE(CurrentInputClock(), afterDelay + InputClockHz / 1000) << "so does a port-write hook";
     SetPortWriteHook(nullptr);
   }
   const std::uint64_t held = [] {
