@@ -51,6 +51,8 @@ std::uint64_t EdgesCountedUntil = 0;
 // The first rising edge of the present schedule after EdgesCountedUntil, so
 // that a sync before it needs no arithmetic. NoEdge when none will come; 0
 // (before any edge can be) when the schedule has changed since it was found.
+// Only a load starts a new schedule (a reload finds its edge itself); a
+// stopped channel has no edges, so stopping one leaves the value a bound.
 constexpr std::uint64_t NoEdge = ~std::uint64_t{0};
 std::uint64_t NextEdgeAt = 0;
 
@@ -264,7 +266,6 @@ void WriteTimerControl(std::uint8_t value) {
   FrozenValue = RawValue(now);
   Counting = false;
   ReloadPending = false;
-  ScheduleChanged();
   ProgrammedMode = static_cast<std::uint8_t>((value >> 1) & 7);
   Access = static_cast<AccessMode>(access);
   Bcd = (value & 1) != 0;
@@ -291,7 +292,6 @@ void WriteTimerData(std::uint8_t value) {
           // In mode 0 the first byte of a new count stops the counter.
           FrozenValue = RawValue(now);
           Counting = false;
-          ScheduleChanged();
         }
         return;
       }

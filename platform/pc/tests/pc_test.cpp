@@ -124,6 +124,19 @@ TEST_F(SteppedMachine, RaisesTheTimerInterruptAtReloadOrFullPeriod) {
   }
 }
 
+TEST_F(SteppedMachine, NewCountRearmsMode0AfterItsInterrupt) {
+  constexpr std::uint8_t Mode0LowByteOnly = 0x10;
+  WritePort(TimerControlPort, Mode0LowByteOnly);
+  WritePort(TimerChannel0Port, 3);
+  AdvanceClock(10);
+  ASSERT_EQ(TickCount(), 1u);
+  WritePort(TimerChannel0Port, 3);
+  AdvanceClock(3);
+  EXPECT_EQ(TickCount(), 1u);
+  AdvanceClock(1);
+  EXPECT_EQ(TickCount(), 2u) << "once more at the new terminal count";
+}
+
 TEST_F(SteppedMachine, LatchHoldsTheCountUntilBothBytesAreRead) {
   Program(Mode2, 1000);
   AdvanceClock(10);
