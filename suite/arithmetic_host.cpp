@@ -1,0 +1,69 @@
+// float, double and the x87-style extended type, in the host's own functions.
+#include "suite/arithmetic.hpp"
+#include "suite/host_real.hpp"
+#include "suite/kernel_arithmetic.hpp"
+#include "suite/printed_number.hpp"
+
+#include <cfloat>
+#include <cstdio>
+#include <limits>
+
+namespace kluven::suite {
+namespace {
+
+struct FloatTraits {
+  using Real = HostReal<float>;
+  int Bits() const { return FLT_MANT_DIG; }
+  Real One() const { return Real(1); }
+  std::string Text(Real a, int digits) const { return PrintedDouble(static_cast<double>(a.value), digits); }
+  // Exact: float converts to double exactly, and both lie within a factor
+  // two of each other whenever the error is below N + 1 (Sterbenz).
+  double Error(Real a, std::int32_t expected) const { return static_cast<double>(a.value) - expected; }
+};
+
+// The kernel's own double, with its maths overloads.
+struct DoubleTraits {
+  using Real = double;
+  int Bits() const { return DBL_MANT_DIG; }
+  Real One() const { return 1.0; }
+  std::string Text(Real a, int digits) const { return PrintedDouble(a, digits); }
+  double Error(Real a, std::int32_t expected) const { return a - expected; }
+};
+
+}  // namespace
+
+std::unique_ptr<Arithmetic> MakeFloat() { return std::make_unique<KernelArithmetic<FloatTraits>>("float", FloatTraits{}); }
+
+std::unique_ptr<Arithmetic> MakeDouble() {
+  return std::make_unique<KernelArithmetic<DoubleTraits>>("double", DoubleTraits{});
+}
+
+// long double only where it is wider than double and narrower than
+// binary128 (which is its own arithmetic).
+#if LDBL_MANT_DIG > DBL_MANT_DIG && LDBL_MANT_DIG < 113
+namespace {
+
+struct ExtendedTraits {
+  using Real = HostReal<long double>;
+  int Bits() const { return LDBL_MANT_DIG; }
+  Real One() const { return Real(1); }
+  std::string Text(Real a, int digits) const {
+    char text[80];
+    std::snprintf(text, sizeof text, "%.*Lg", digits, a.value);
+    return text;
+  }
+  double Error(Real a, std::int32_t expected) const {
+    return static_cast<double>(a.value - static_cast<long double>(expected));
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Arithmetic> MakeExtended() {
+  return std::make_unique<KernelArithmetic<ExtendedTraits>>("extended", ExtendedTraits{});
+}
+#else
+std::unique_ptr<Arithmetic> MakeExtended() { return nullptr; }
+#endif
+
+}  // namespace kluven::suite
