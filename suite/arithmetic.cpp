@@ -1,6 +1,5 @@
 #include "suite/arithmetic.hpp"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -38,13 +37,11 @@ namespace {
 
 // The precision of "mpfr:BITS", or the problem with it.
 std::unique_ptr<Arithmetic> MakeMpfrNamed(const std::string& bitsText, std::string& problem) {
-  const bool allDigits = !bitsText.empty() && bitsText.size() <= 9 &&
-                         bitsText.find_first_not_of("0123456789") == std::string::npos;
-  if (!allDigits) {
+  if (bitsText.empty() || bitsText.find_first_not_of("0123456789") != std::string::npos) {
     problem = "mpfr precision '" + bitsText + "' is not a whole number";
     return nullptr;
   }
-  const int bits = std::atoi(bitsText.c_str());
+  const int bits = bitsText.size() <= 5 ? std::atoi(bitsText.c_str()) : kMaxMpfrBits + 1;
   if (bits < kMinMpfrBits || bits > kMaxMpfrBits) {
     problem = "mpfr precision " + bitsText + " is out of range " + std::to_string(kMinMpfrBits) + ".." +
               std::to_string(kMaxMpfrBits);

@@ -16,8 +16,8 @@ struct FloatTraits {
   int Bits() const { return FLT_MANT_DIG; }
   Real One() const { return Real(1); }
   std::string Text(Real a, int digits) const { return PrintedDouble(static_cast<double>(a.value), digits); }
-  // Exact: float converts to double exactly, and both lie within a factor
-  // two of each other whenever the error is below N + 1 (Sterbenz).
+  // float converts to double exactly; the difference is exact whenever A is
+  // within a factor two of N + 1 (Sterbenz), else rounded once.
   double Error(Real a, std::int32_t expected) const { return static_cast<double>(a.value) - expected; }
 };
 
