@@ -6,6 +6,7 @@
 #if defined(KLUVEN_SUITE_BINARY128_LONG_DOUBLE) || defined(KLUVEN_SUITE_BINARY128_FLOAT128)
 #include "suite/host_real.hpp"
 #include "suite/kernel_arithmetic.hpp"
+#include "suite/long_double_traits.hpp"
 
 #include <cstdio>
 #endif
@@ -16,23 +17,7 @@
 namespace kluven::suite {
 
 #if defined(KLUVEN_SUITE_BINARY128_LONG_DOUBLE)
-namespace {
-
-struct Binary128Traits {
-  using Real = HostReal<long double>;
-  int Bits() const { return 113; }
-  Real One() const { return Real(1); }
-  std::string Text(Real a, int digits) const {
-    char text[80];
-    std::snprintf(text, sizeof text, "%.*Lg", digits, a.value);
-    return text;
-  }
-  double Error(Real a, std::int32_t expected) const {
-    return static_cast<double>(a.value - static_cast<long double>(expected));
-  }
-};
-
-}  // namespace
+using Binary128Traits = LongDoubleTraits;
 #elif defined(KLUVEN_SUITE_BINARY128_FLOAT128)
 namespace {
 

@@ -2,10 +2,10 @@
 #include "suite/arithmetic.hpp"
 #include "suite/host_real.hpp"
 #include "suite/kernel_arithmetic.hpp"
+#include "suite/long_double_traits.hpp"
 #include "suite/printed_number.hpp"
 
 #include <cfloat>
-#include <cstdio>
 #include <limits>
 
 namespace kluven::suite {
@@ -41,26 +41,8 @@ std::unique_ptr<Arithmetic> MakeDouble() {
 // long double only where it is wider than double and narrower than
 // binary128 (which is its own arithmetic).
 #if LDBL_MANT_DIG > DBL_MANT_DIG && LDBL_MANT_DIG < 113
-namespace {
-
-struct ExtendedTraits {
-  using Real = HostReal<long double>;
-  int Bits() const { return LDBL_MANT_DIG; }
-  Real One() const { return Real(1); }
-  std::string Text(Real a, int digits) const {
-    char text[80];
-    std::snprintf(text, sizeof text, "%.*Lg", digits, a.value);
-    return text;
-  }
-  double Error(Real a, std::int32_t expected) const {
-    return static_cast<double>(a.value - static_cast<long double>(expected));
-  }
-};
-
-}  // namespace
-
 std::unique_ptr<Arithmetic> MakeExtended() {
-  return std::make_unique<KernelArithmetic<ExtendedTraits>>("extended", ExtendedTraits{});
+  return std::make_unique<KernelArithmetic<LongDoubleTraits>>("extended", LongDoubleTraits{});
 }
 #else
 std::unique_ptr<Arithmetic> MakeExtended() { return nullptr; }

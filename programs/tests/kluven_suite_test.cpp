@@ -161,38 +161,42 @@ TEST(KluvenSuiteUnwritable, StatusOneAMessageAndNoPartialFile) {
   }
 }
 
-TEST(KluvenSuiteFormats, CsvHasTheHeaderAndOneRowOfEveryFieldPerArithmetic) {
+// The report in `format` read by Python's own parser through `script`,
+// which prints what it found; empty with the test skipped without python3.
+std::string ReadByPython(const std::string& format, const std::string& script) {
   if (!HasCommand("python3")) {
+    return "";
+  }
+  const RunResult result = RunSuite(Quick({"--format", format}));
+  EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+  std::string found;
+  EXPECT_EQ(Shell("python3 -c '" + script + "'", result.standardOutput, found), 0) << found;
+  return found;
+}
+
+TEST(KluvenSuiteFormats, CsvHasTheHeaderAndOneRowOfEveryFieldPerArithmetic) {
+  const std::string rows = ReadByPython("csv",
+                                        "import csv,sys\n"
+                                        "rows = list(csv.reader(sys.stdin))\n"
+                                        "assert all(len(r) == len(rows[0]) for r in rows), rows\n"
+                                        "print(rows[0][:3], [r[0] for r in rows[1:]], rows[1][11:14])");
+  if (rows.empty()) {
     GTEST_SKIP() << "no python3 to read the CSV";
   }
-  const RunResult result = RunSuite(Quick({"--format", "csv"}));
-  ASSERT_EQ(result.exitStatus, 0) << result.standardError;
-  std::string rows;
-  ASSERT_EQ(Shell("python3 -c 'import csv,sys\n"
-                  "rows = list(csv.reader(sys.stdin))\n"
-                  "assert all(len(r) == len(rows[0]) for r in rows), rows\n"
-                  "print(rows[0][:3], [r[0] for r in rows[1:]], rows[1][11:14])'",
-                  result.standardOutput, rows),
-            0)
-      << rows;
   EXPECT_EQ(rows, "['arithmetic', 'precision_bits', 'final_a'] ['double', 'real48'] ['100', '3', '1']\n");
 }
 
 TEST(KluvenSuiteFormats, JsonIsReadByARealParser) {
-  if (!HasCommand("python3")) {
+  const std::string fields =
+      ReadByPython("json",
+                   "import json,sys\n"
+                   "d = json.load(sys.stdin)\n"
+                   "print(sorted(d), sorted(d[\"host\"]), d[\"run\"])\n"
+                   "for r in d[\"results\"]: print(r[\"arithmetic\"], r[\"precision_bits\"], sorted(r[\"pass_ns\"]), "
+                   "r[\"ratio_to_double\"] > 0, r[\"pass_ns\"][\"min\"] <= r[\"pass_ns\"][\"median\"])");
+  if (fields.empty()) {
     GTEST_SKIP() << "no python3 to read the JSON";
   }
-  const RunResult result = RunSuite(Quick({"--format", "json"}));
-  ASSERT_EQ(result.exitStatus, 0) << result.standardError;
-  std::string fields;
-  ASSERT_EQ(Shell("python3 -c 'import json,sys\n"
-                  "d = json.load(sys.stdin)\n"
-                  "print(sorted(d), sorted(d[\"host\"]), d[\"run\"])\n"
-                  "for r in d[\"results\"]: print(r[\"arithmetic\"], r[\"precision_bits\"], sorted(r[\"pass_ns\"]), "
-                  "r[\"ratio_to_double\"] > 0, r[\"pass_ns\"][\"min\"] <= r[\"pass_ns\"][\"median\"])'",
-                  result.standardOutput, fields),
-            0)
-      << fields;
   EXPECT_EQ(fields,
             "['host', 'program', 'results', 'run', 'version'] ['build_flags', 'build_type', 'c_library', "
             "'compiler', 'date_utc', 'processor'] {'iterations': 100, 'passes': 3, 'warmup': 1}\n"
