@@ -25,7 +25,7 @@ class EmptyArithmetic final : public Arithmetic {
   int PrecisionBits() const override { return 0; }
   void RunPass(std::int32_t) override { benchmark::ClobberMemory(); }
   Accuracy LastAccuracy(std::int32_t) const override { return {}; }
-  std::vector<double> ErrorTrajectory(std::int32_t) const override { return {}; }
+  std::vector<double> ErrorTrajectory(std::int32_t, std::size_t) const override { return {}; }
 };
 
 // Per pass: the time of TimePasses over 1000 empty passes, divided by 1000

@@ -2,6 +2,7 @@
 // through the benchmark kernel from 1.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,9 +27,11 @@ class Arithmetic {
   virtual void RunPass(std::int32_t iterations) = 0;
   // The result of the last pass, which ran `iterations`.
   virtual Accuracy LastAccuracy(std::int32_t iterations) const = 0;
-  // |A - (i + 1)| after each iteration i = 1..iterations: the same chain,
-  // one iteration at a time.
-  virtual std::vector<double> ErrorTrajectory(std::int32_t iterations) const = 0;
+  // |A - (i + 1)| after each iteration i = 1..iterations (the same chain,
+  // one iteration at a time), the largest in each of min(iterations,
+  // columns) equal runs of iterations: column c holds the iterations i with
+  // (i - 1) * count / iterations == c.
+  virtual std::vector<double> ErrorTrajectory(std::int32_t iterations, std::size_t columns) const = 0;
 };
 
 // The accuracy figures of a final accumulator whose error `error` is known

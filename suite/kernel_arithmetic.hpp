@@ -9,6 +9,7 @@
 #include "kernel/kernel.hpp"
 #include "suite/arithmetic.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -35,15 +36,16 @@ class KernelArithmetic final : public Arithmetic {
                       iterations, traits_.Bits());
   }
 
-  std::vector<double> ErrorTrajectory(std::int32_t iterations) const override {
-    std::vector<double> errors;
-    errors.reserve(static_cast<std::size_t>(iterations));
+  std::vector<double> ErrorTrajectory(std::int32_t iterations, std::size_t columns) const override {
+    const auto count = std::min(static_cast<std::size_t>(iterations), columns);
+    std::vector<double> largest(count, 0.0);
     Real a = start_;
     for (std::int32_t i = 1; i <= iterations; ++i) {
       a = RunKernel(1, a, Tangent);
-      errors.push_back(std::fabs(traits_.Error(a, i + 1)));
+      const std::size_t column = static_cast<std::size_t>(i - 1) * count / static_cast<std::size_t>(iterations);
+      largest[column] = std::max(largest[column], std::fabs(traits_.Error(a, i + 1)));
     }
-    return errors;
+    return largest;
   }
 
  private:

@@ -1,8 +1,8 @@
 // The error plot: |A - (i + 1)| against the iteration i, one line per
 // arithmetic on a log scale, with axes, decade ticks and a legend. Each line
-// keeps the largest error of the iterations that fall in one pixel column,
-// so the picture stays small for long runs; a column whose errors are all
-// zero has no point on a log scale and breaks the line.
+// has a point per pixel column, the largest error of the column's
+// iterations, so the picture stays small for long runs; a column whose
+// errors are all zero has no point on a log scale and breaks the line.
 #include "suite/report.hpp"
 
 #include <algorithm>
@@ -17,7 +17,7 @@ namespace {
 constexpr double kWidth = 900;
 constexpr double kHeight = 540;
 constexpr double kLeft = 90;
-constexpr double kRight = kWidth - 170;
+constexpr double kRight = kLeft + static_cast<double>(kPlotColumns);
 constexpr double kTop = 50;
 constexpr double kBottom = kHeight - 60;
 
@@ -84,22 +84,21 @@ struct Scale {
   }
 };
 
-// The path of one trajectory, one point per pixel column.
-std::string LinePath(const std::vector<double>& errors, const Scale& scale) {
-  const std::size_t columns = std::min<std::size_t>(errors.size(), static_cast<std::size_t>(kRight - kLeft));
+// The path of one trajectory, a point per column at the middle of its
+// iterations.
+std::string LinePath(const std::vector<double>& columns, const Scale& scale) {
+  const double iterationsPerColumn = static_cast<double>(scale.iterations) / static_cast<double>(columns.size());
   std::string path;
   bool penDown = false;
-  for (std::size_t c = 0; c < columns; ++c) {
-    const std::size_t first = c * errors.size() / columns;
-    const std::size_t last = (c + 1) * errors.size() / columns;
-    const double largest = *std::max_element(errors.begin() + static_cast<std::ptrdiff_t>(first),
-                                             errors.begin() + static_cast<std::ptrdiff_t>(last));
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    const double largest = columns[c];
     if (!(largest > 0) || !std::isfinite(largest)) {
       penDown = false;
       continue;
     }
-    const double iteration = static_cast<double>(first + last + 1) / 2;  // the column's middle, from 1
-    path += (penDown ? " L" : " M") + Fixed(scale.X(iteration)) + " " + Fixed(scale.Y(largest));
+    const double iteration = (static_cast<double>(c) + 0.5) * iterationsPerColumn + 0.5;
+    path += penDown ? " L" : " M";
+    path += Fixed(scale.X(iteration)) + " " + Fixed(scale.Y(largest));
     penDown = true;
   }
   return path;

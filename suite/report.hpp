@@ -19,7 +19,7 @@ struct ArithmeticResult {
   PassStatistics time;             // nanoseconds per pass
   double nanosecondsPerIteration = 0;  // the median pass over the iterations
   std::optional<double> ratioToDouble;  // median over double's; when double ran
-  std::vector<double> errorTrajectory;  // |A - (i + 1)|, i = 1..N; when plotting
+  std::vector<double> errorTrajectory;  // the largest |A - (i + 1)| per plot column; when plotting
 };
 
 struct SuiteReport {
@@ -34,7 +34,9 @@ struct SuiteReport {
 std::string FormatTable(const SuiteReport& report);
 std::string FormatCsv(const SuiteReport& report);
 std::string FormatJson(const SuiteReport& report);
-// An SVG picture of each error trajectory against the iteration, log scale.
+// An SVG picture of each error trajectory against the iteration, log scale;
+// a trajectory has at most kPlotColumns columns, one a pixel.
+inline constexpr std::size_t kPlotColumns = 640;
 std::string PlotSvg(const SuiteReport& report);
 
 }  // namespace kluven::suite

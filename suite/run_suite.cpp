@@ -42,7 +42,7 @@ ArithmeticResult Measure(Arithmetic& arithmetic, const SuiteOptions& options, Pr
   result.nanosecondsPerIteration = result.time.median / options.iterations;
   result.accuracy = arithmetic.LastAccuracy(options.iterations);
   if (!options.plot.empty()) {
-    result.errorTrajectory = arithmetic.ErrorTrajectory(options.iterations);
+    result.errorTrajectory = arithmetic.ErrorTrajectory(options.iterations, kPlotColumns);
   }
   return result;
 }

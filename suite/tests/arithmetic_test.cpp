@@ -10,6 +10,7 @@
 
 #include <math.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -121,16 +122,26 @@ TEST(Arithmetic, FinalAAndErrorAreThoseOfTheReferenceRun) {
 }
 
 TEST(Arithmetic, TrajectoryStepsTheSameChainAsTheWholeRun) {
+  constexpr std::int32_t kIterations = 300;
   for (const std::string& name : AvailableArithmetics()) {
     const auto arithmetic = Make(name);
     ASSERT_NE(arithmetic, nullptr);
-    constexpr std::int32_t kIterations = 300;
-    const std::vector<double> trajectory = arithmetic->ErrorTrajectory(kIterations);
-    ASSERT_EQ(trajectory.size(), static_cast<std::size_t>(kIterations)) << name;
+    const std::vector<double> trajectory = arithmetic->ErrorTrajectory(kIterations, 1000);
+    ASSERT_EQ(trajectory.size(), static_cast<std::size_t>(kIterations)) << name << ": a column an iteration";
     for (const std::int32_t n : {1, 17, kIterations}) {
       arithmetic->RunPass(n);
       EXPECT_EQ(trajectory[static_cast<std::size_t>(n - 1)], std::fabs(arithmetic->LastAccuracy(n).error))
           << name << " after " << n << " iterations";
+    }
+    // Seven columns of 300 iterations: column c holds the i with
+    // (i - 1) * 7 / 300 == c, so they start at 1, 44, 87, 130, 173, 216, 259.
+    const std::vector<double> columns = arithmetic->ErrorTrajectory(kIterations, 7);
+    ASSERT_EQ(columns.size(), 7U) << name;
+    const std::size_t starts[] = {0, 43, 86, 129, 172, 215, 258, 300};
+    for (std::size_t c = 0; c < 7; ++c) {
+      EXPECT_EQ(columns[c], *std::max_element(trajectory.begin() + static_cast<std::ptrdiff_t>(starts[c]),
+                                              trajectory.begin() + static_cast<std::ptrdiff_t>(starts[c + 1])))
+          << name << ", column " << c;
     }
   }
 }

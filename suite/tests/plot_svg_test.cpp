@@ -1,5 +1,5 @@
-// The plot's geometry: where points fall, where lines break, how long runs
-// are thinned, and what the legend says.
+// The plot's geometry: where points fall, where lines break, and what the
+// legend says.
 #include "suite/report.hpp"
 
 #include <gtest/gtest.h>
@@ -68,15 +68,12 @@ TEST(PlotSvg, BreaksTheLineWhereTheErrorIsZero) {
   }
 }
 
-TEST(PlotSvg, KeepsOnePointPerPixelColumnForLongRuns) {
-  std::vector<double> errors(100000, 1e-10);
-  errors[54321] = 1e-3;  // a spike must survive the thinning
-  const std::string svg = PlotSvg(ReportWith({{"float", errors}}));
-  const auto paths = Paths(svg);
+TEST(PlotSvg, PutsEachColumnAtTheMiddleOfItsIterations) {
+  SuiteReport report = ReportWith({{"float", {1e-3, 1e-2, 1.0}}});
+  report.iterations = 300;  // 100 iterations a column: middles 50.5, 150.5, 250.5 of 1..300
+  const auto paths = Paths(PlotSvg(report));
   ASSERT_EQ(paths.size(), 1U);
-  EXPECT_EQ(Count(paths[0], "L") + 1, 640U);
-  EXPECT_NE(svg.find(">1e-3<"), std::string::npos) << "the spike sets the top decade";
-  EXPECT_NE(paths[0].find(" 50.0"), std::string::npos) << "the spike is drawn at the top";
+  EXPECT_EQ(paths[0], "M196.0 480.0 L410.0 336.7 L624.0 50.0");
 }
 
 TEST(PlotSvg, ListsEveryArithmeticInTheLegend) {
