@@ -42,7 +42,9 @@ class KernelArithmetic final : public Arithmetic {
     Real a = start_;
     for (std::int32_t i = 1; i <= iterations; ++i) {
       a = RunKernel(1, a, Tangent);
-      const std::size_t column = static_cast<std::size_t>(i - 1) * count / static_cast<std::size_t>(iterations);
+      // In 64 bits: (i - 1) * count reaches 2^36 for the longest runs.
+      const auto column = static_cast<std::size_t>(static_cast<std::uint64_t>(i - 1) * count /
+                                                   static_cast<std::uint64_t>(iterations));
       largest[column] = std::max(largest[column], std::fabs(traits_.Error(a, i + 1)));
     }
     return largest;
