@@ -41,7 +41,9 @@ struct Binary128Traits {
     quadmath_snprintf(text, sizeof text, "%.*Qg", digits, a.value);
     return text;
   }
-  double Error(Real a, std::int32_t expected) const { return static_cast<double>(a.value - static_cast<Quad>(expected)); }
+  double Error(Real a, std::int32_t expected) const {
+    return static_cast<double>(a.value - static_cast<Quad>(expected));
+  }
 };
 
 }  // namespace

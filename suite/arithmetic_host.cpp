@@ -32,7 +32,9 @@ struct DoubleTraits {
 
 }  // namespace
 
-std::unique_ptr<Arithmetic> MakeFloat() { return std::make_unique<KernelArithmetic<FloatTraits>>("float", FloatTraits{}); }
+std::unique_ptr<Arithmetic> MakeFloat() {
+  return std::make_unique<KernelArithmetic<FloatTraits>>("float", FloatTraits{});
+}
 
 std::unique_ptr<Arithmetic> MakeDouble() {
   return std::make_unique<KernelArithmetic<DoubleTraits>>("double", DoubleTraits{});

@@ -68,7 +68,8 @@ SuiteReport RunSuite(const SuiteOptions& options, bool progressWanted) {
   report.passes = options.passes;
   report.warmup = options.warmup;
   for (std::size_t i = 0; i < arithmetics.size(); ++i) {
-    const double secondsAfter = std::accumulate(seconds.begin() + static_cast<std::ptrdiff_t>(i) + 1, seconds.end(), 0.0);
+    const auto later = seconds.begin() + static_cast<std::ptrdiff_t>(i) + 1;
+    const double secondsAfter = std::accumulate(later, seconds.end(), 0.0);
     report.results.push_back(Measure(*arithmetics[i], options, progress, secondsAfter));
   }
   progress.Clear();

@@ -208,9 +208,10 @@ TEST(KluvenSuiteFormats, TableHasOneRowPerArithmeticAndTheHost) {
   const RunResult result = RunSuite(Quick({}));
   ASSERT_EQ(result.exitStatus, 0) << result.standardError;
   const std::string& table = result.standardOutput;
-  for (const char* pattern : {"\nprocessor  .+\n", "\ncompiler   .+\n", "\nbuild      .+\n", "\nC library  .+\n",
-                              "\ndate       \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ\n", "\ndouble +53 +1\\d\\d\\.\\d+ ",
-                              "\nreal48 +40 +1\\d\\d\\.\\d+ "}) {
+  for (const char* pattern :
+       {"\nprocessor  .+\n", "\ncompiler   .+\n", "\nbuild      .+\n", "\nC library  .+\n",
+        "\ndate       \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ\n", "\ndouble +53 +1\\d\\d\\.\\d+ ",
+        "\nreal48 +40 +1\\d\\d\\.\\d+ "}) {
     EXPECT_TRUE(std::regex_search(table, std::regex(pattern))) << pattern << "\n" << table;
   }
   EXPECT_EQ(result.standardError, "");
@@ -284,7 +285,8 @@ TEST(KluvenSuiteProgress, OnlyOnATerminalAndNotWhenQuiet) {
     EXPECT_TRUE(result.standardOutput.starts_with("kluven_suite ")) << c.name;
     EXPECT_EQ(result.standardError, "") << c.name;
     if (c.shown) {
-      EXPECT_TRUE(std::regex_search(result.terminal, std::regex("^\r\033\\[Kdouble: pass \\d+ of 8, about \\d+ s left")))
+      const std::regex firstDraw("^\r\033\\[Kdouble: pass \\d+ of 8, about \\d+ s left");
+      EXPECT_TRUE(std::regex_search(result.terminal, firstDraw))
           << c.name << ": " << result.terminal;
       EXPECT_TRUE(result.terminal.ends_with("\r\033[K")) << c.name << ": erased when done";
     } else {
