@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace kluven::testing {
 namespace {
@@ -139,14 +140,19 @@ RunResult RunProgram(const std::string& path, const RunOptions& options) {
         ::dup2(slave, 1);
         break;
     }
-    ::dup2(errPipe[1], 2);
+    ::dup2(options.standardErrorToTerminal ? slave : errPipe[1], 2);
     for (int fd = 3; fd < 1024; ++fd) {
       ::close(fd);
     }
     if (options.interruptAtStart) {
       ::raise(SIGINT);  // stays pending: blocked, and exec keeps the mask
     }
-    ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> argv = {const_cast<char*>(path.c_str())};
+    for (const std::string& argument : options.arguments) {
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    ::execv(path.c_str(), argv.data());
     ::_exit(127);
   }
   if (options.interruptAtStart) {
