@@ -209,12 +209,6 @@ bool ArctanAccurate(double x, double& out) {
   return decided;
 }
 
-double Arctan(double x) {
-  double out = 0;
-  if (ArctanFast(x, out) || ArctanAccurate(x, out)) {
-    return out;
-  }
-  return ArctanExactly(x);
-}
+double Arctan(double x) { return DecideInTiers<ArctanFast, ArctanAccurate, ArctanExactly>(x); }
 
 }  // namespace kluven::real48_detail

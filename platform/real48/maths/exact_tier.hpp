@@ -29,4 +29,15 @@ double ArctanExactly(double x);  // x != 0
 double SinExactly(double x);     // x != 0
 double CosExactly(double x);
 
+// A maths function's tiers in turn: the fast path, the accurate path, the
+// exact tier; the first whose rounding test decides gives the result.
+template <bool (*Fast)(double, double&), bool (*Accurate)(double, double&), double (*Exactly)(double)>
+double DecideInTiers(double x) {
+  double out = 0;
+  if (Fast(x, out) || Accurate(x, out)) {
+    return out;
+  }
+  return Exactly(x);
+}
+
 }  // namespace kluven::real48_detail

@@ -179,12 +179,6 @@ bool LnAccurate(double x, double& out) {
   return false;
 }
 
-double Ln(double x) {
-  double out = 0;
-  if (LnFast(x, out) || LnAccurate(x, out)) {
-    return out;
-  }
-  return LnExactly(x);
-}
+double Ln(double x) { return DecideInTiers<LnFast, LnAccurate, LnExactly>(x); }
 
 }  // namespace kluven::real48_detail
