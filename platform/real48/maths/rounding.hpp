@@ -13,6 +13,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kluven::real48_detail {
 
 inline constexpr std::uint64_t kDoubleExponentMask = 0x7FF0000000000000U;
@@ -26,6 +30,22 @@ inline double RoundToFortyBits(double y) {
   std::uint64_t u = std::bit_cast<std::uint64_t>(y);
   u += 0xFFFU + ((u >> 13) & 1U);
   return std::bit_cast<double>(u & ~std::uint64_t{0x1FFF});
+}
+
+// A double that is not a 40-bit midpoint, rounded to 40 bits: with no tie to
+// break, adding half an ulp and truncating rounds to nearest (a carry out of
+// the significand raises the exponent, which is right).
+// On x86 the integer add and mask run on the vector register that holds the
+// double, which saves the two moves to a general register and back on the
+// chain of dependent operations.
+inline double RoundOffMidpoint(double y) {
+#if defined(__SSE2__)
+  const __m128i bits = _mm_castpd_si128(_mm_set_sd(y));
+  const __m128i rounded = _mm_and_si128(_mm_add_epi64(bits, _mm_set1_epi64x(0x1000)), _mm_set1_epi64x(~0x1FFFLL));
+  return _mm_cvtsd_f64(_mm_castsi128_pd(rounded));
+#else
+  return std::bit_cast<double>((std::bit_cast<std::uint64_t>(y) + 0x1000U) & ~std::uint64_t{0x1FFF});
+#endif
 }
 
 // The 40-bit rounding of f, known as hi + lo within err (|hi + lo - f| <= err,
@@ -83,7 +103,7 @@ inline bool RoundIfFarFromBoundary(double y, std::uint64_t margin, double& out) 
   if (below - (0x1000U - margin + 1) < 2 * margin - 1) {  // unsigned: within margin - 1 of 0x1000
     return false;
   }
-  out = std::bit_cast<double>((bits + 0x1000U) & ~std::uint64_t{0x1FFF});
+  out = RoundOffMidpoint(y);
   return true;
 }
 
