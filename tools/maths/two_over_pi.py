@@ -7,7 +7,7 @@ Run from the repository root: python3 tools/maths/two_over_pi.py
 import mpmath
 
 mpmath.mp.prec = 1200
-WORDS = 6  # 384 bits of 2/pi: the largest exponent needs bits up to 87 + 2 + 256
+WORDS = 5  # 320 bits of 2/pi: the largest exponent reads bits up to 86 + 192 + 64
 OUT = "platform/real48/maths/two_over_pi_data.inc"
 
 

@@ -3,17 +3,17 @@
 //
 // ax = m 2^e with a 40-bit integer m and -40 <= e <= 87. With 2/pi = sum of
 // b_i 2^-i (i >= 1), the bits i < e - 1 contribute multiples of 4 to
-// ax 2/pi, which change neither sin nor cos: they are dropped. The next 256
-// bits, W = b_(e-1) ... b_(e+254) as an integer, give
-//   ax 2/pi = m W 2^-254 + t (mod 4),  0 <= t < m 2^(e - (e + 254)) < 2^-214.
-// The product P = m W (296 bits) holds k mod 4 in its bits 254 and 255 and the
+// ax 2/pi, which change neither sin nor cos: they are dropped. The next 192
+// bits, W = b_(e-1) ... b_(e+190) as an integer, give
+//   ax 2/pi = m W 2^-190 + t (mod 4),  0 <= t < m 2^(e - (e + 190)) < 2^-150.
+// The product P = m W (232 bits) holds k mod 4 in its bits 190 and 191 and the
 // fraction f = ax 2/pi - k, |f| <= 1/2, below them; r = f pi/2.
 //
 // Error: r is at least 2^-45.24 (closest approach, reduce_half_pi.hpp), so
-// |f| >= 2^-45.9 and t is below 2^-168 |f|. f is taken to 128 bits from its
-// leading one, then to a double-double: 2^-104.99 (below). pi/2 as a
+// |f| >= 2^-45.9 and t is below 2^-104.1 |f|. f is taken to 128 bits from its
+// leading one, then to a double-double: 2^-105.99 (below). pi/2 as a
 // double-double: 2^-109.7. The product: 7u^2 = 2^-103.19. Total relative
-// error of r: 2^-102.8.
+// error of r: 2^-102.43, below 2^-102.4.
 #include <bit>
 #include <cstdint>
 
@@ -61,46 +61,48 @@ ReducedArgument ReduceHalfPiExactly(double ax) {
   const std::uint64_t m = ((bits & kDoubleFractionMask) | (std::uint64_t{1} << 52)) >> 13;
 
   // Bit b_i of 2/pi is table bit i + 63 (the table starts with a zero word),
-  // so W starts at table bit e + 62, which is in [22, 149]: words 0 to 6.
-  std::uint64_t p[5];  // P = m W, least significant word first
+  // so W starts at table bit e + 62, which is in [22, 149]: words 0 to 5.
+  std::uint64_t p[3];  // P = m W below bit 192, least significant word first
   std::uint64_t carry = 0;
-  for (int j = 3; j >= 0; --j) {
+  for (int j = 2; j >= 0; --j) {
     const Wide w = MultiplyWide(m, TableWord(e + 62 + 64 * j));
     const std::uint64_t sum = w.lo + carry;
     carry = w.hi + (sum < w.lo ? 1U : 0U);
-    p[3 - j] = sum;
+    p[2 - j] = sum;
   }
 
-  // k mod 4 in bits 254 and 255; the fraction in bits 0 to 253, rounded to
+  // k mod 4 in bits 190 and 191; the fraction F in bits 0 to 189, rounded to
   // the nearest multiple of 4 by taking f - 1 when f >= 1/2.
-  std::uint32_t quadrant = static_cast<std::uint32_t>(p[3] >> 62);
-  std::uint64_t a[4] = {p[0], p[1], p[2], p[3] & ~(std::uint64_t{3} << 62)};
-  const bool negative = (a[3] >> 61) != 0;
+  std::uint32_t quadrant = static_cast<std::uint32_t>(p[2] >> 62);
+  std::uint64_t a[3] = {p[0], p[1], p[2] & ~(std::uint64_t{3} << 62)};
+  const bool negative = (a[2] >> 61) != 0;
   if (negative) {
     quadrant = (quadrant + 1) & 3;
-    std::uint64_t borrow = 1;  // 2^254 - F = (~F + 1) mod 2^254
+    std::uint64_t borrow = 1;  // 2^190 - F = (~F + 1) mod 2^190
     for (std::uint64_t& word : a) {
       word = ~word + borrow;
       borrow = (borrow != 0 && word == 0) ? 1U : 0U;
     }
-    a[3] &= ~(std::uint64_t{3} << 62);
+    a[2] &= ~(std::uint64_t{3} << 62);
   }
 
-  // |f| = a 2^-254 >= 2^-45.9, so its leading one is in a[3] (a >= 2^208):
-  // take 128 bits A:B from it. lz >= 2 (a[3] < 2^62).
-  const int lz = std::countl_zero(a[3]);
-  const std::uint64_t top = (a[3] << lz) | (a[2] >> (64 - lz));
-  const std::uint64_t next = (a[2] << lz) | (a[1] >> (64 - lz));
+  // |f| = a 2^-190 >= 2^-45.9, so its leading one is in a[2] (a >= 2^144):
+  // take 128 bits from it. lz >= 2 (a[2] < 2^62).
+  const int lz = std::countl_zero(a[2]);
+  const std::uint64_t top = (a[2] << lz) | (a[1] >> (64 - lz));
+  const std::uint64_t next = (a[1] << lz) | (a[0] >> (64 - lz));
   // f = (top 2^64 + next + rest) 2^(-126 - lz), 0 <= rest < 1, top >= 2^63.
-  // hi takes top's 53 leading bits exactly; lo the 11 bits below plus next,
-  // rounded twice (next to a double, the sum): error below 2^10 + 2^22 + 1
-  // units of 2^(-126 - lz) against f >= 2^127 of them: 2^-104.99.
+  // hi takes top's 53 leading bits exactly; lo the 11 bits below and next's 52
+  // leading bits (a 63-bit integer, converted with one rounding): error below
+  // 2^21 + 2^12 + 1 units of 2^(-126 - lz), against f >= 2^127 of them:
+  // 2^-105.99. (Both integers fit a signed 64-bit conversion.)
   const double unit = PowerOfTwo(-126 - lz);
-  const double hi = static_cast<double>(top >> 11) * (unit * 0x1p75);
-  const double lo = (static_cast<double>(top & 0x7FFU) * 0x1p64 + static_cast<double>(next)) * unit;
+  const double hi = static_cast<double>(static_cast<std::int64_t>(top >> 11)) * (unit * 0x1p75);
+  const auto low = static_cast<std::int64_t>(((top & 0x7FFU) << 52) | (next >> 12));
+  const double lo = static_cast<double>(low) * (unit * 0x1p12);
   const DoubleDouble f = FastTwoSum(negative ? -hi : hi, negative ? -lo : lo);  // |lo| < ulp(hi): exact
   const DoubleDouble r = MultiplyDoubleDouble(f, {kHalfPiHi, kHalfPiLo});
-  // 2^-102.8 |r| (header), so below 2^-102 |r.hi|.
+  // 2^-102.4 |r| (header), so below 2^-102 |r.hi|.
   return {r, std::fabs(r.hi) * 0x1p-102, quadrant};
 }
 

@@ -20,32 +20,31 @@ inline constexpr double kPiOver4 = 0x1.921fb54442d18p-1;  // just below pi/4
 inline constexpr double kCodyWaiteLimit = 0x1p20;
 
 struct ReducedArgument {
-  DoubleDouble r;          // hi + lo, |lo| <= ulp(hi)/2
+  DoubleDouble r;          // hi + lo; |lo| <= ulp(hi)/2 from Payne-Hanek
   double err = 0;          // |r.hi + r.lo - (|x| - k pi/2)| <= err
   std::uint32_t quadrant;  // k mod 4
 };
 
 // Payne-Hanek, for pi/4 < ax < 2^127 with 40 significant bits: r with a
-// relative error below 2^-102.8 (account in reduce_half_pi.cpp).
+// relative error below 2^-102.4 (account in reduce_half_pi.cpp).
 ReducedArgument ReduceHalfPiExactly(double ax);
 
 // Cody-Waite, for pi/4 < ax < 2^20: k below 2^19.4, so k times a 33-bit piece
-// of pi/2 is exact.
+// of pi/2 is exact. r.hi is one rounding away from r (the polynomials start
+// from it early); r.lo is the rest, |r.lo| <= ulp(r.hi)/2 + k 2^-68.75.
 inline ReducedArgument ReduceHalfPiSmall(double ax) {
-  constexpr double kShifter = 0x1.8p52;                // adding it rounds to an integer
+  constexpr double kShifter = 0x1.8p52;                      // adding it rounds to an integer
   const double k = (ax * kTwoOverPi + kShifter) - kShifter;  // 1 <= k < 2^20; off by one only
-                                                       // within 2^-32 of a half: |r| < pi/4 + 2^-31
+                                                             // within 2^-32 of a half: |r| < pi/4 + 2^-31
   // ax and k kHalfPi1 are multiples of 2^-40 and 2^-32 at least, and the
   // difference is below 1: exact.
   const double r1 = ax - k * kHalfPi1;
   const DoubleDouble r2 = TwoSum(r1, -(k * kHalfPi2));  // k kHalfPi2 exact, the sum exact
-  const double u = k * kHalfPi3;                         // |u| < 2^-48.75, rounding <= 2^-101.75
-  const double c = r2.lo - u;                            // rounding <= 2^-53 (ulp(r2.hi)/2 + 2^-48.75)
-  // |r2.hi| >= 2^-42.3 > |c| (closest approach below 2^20), so the sum is exact.
-  const DoubleDouble r = FastTwoSum(r2.hi, c);
+  const double u = k * kHalfPi3;                         // |u| < k 2^-68.75 < 2^-48.75, rounding <= 2^-101.75
+  const double lo = r2.lo - u;                           // rounding <= 2^-53 (ulp(r2.hi)/2 + 2^-48.75)
   // k |pi/2 - kHalfPi1 - kHalfPi2 - kHalfPi3| <= 2^20 2^-122.9 = 2^-102.9; with
-  // the two roundings above (2^-101.75 each) and 2^-106 |r|: below 2^-100.
-  return {r, 0x1p-100, static_cast<std::uint32_t>(static_cast<std::int64_t>(k) & 3)};
+  // the two roundings above (2^-101.75 and 2^-101.75 + 2^-106 |r|): below 2^-100.
+  return {{r2.hi, lo}, 0x1p-100, static_cast<std::uint32_t>(static_cast<std::int64_t>(k) & 3)};
 }
 
 // The fast path's reduction: none up to pi/4, Cody-Waite to 2^20, Payne-Hanek above.

@@ -14,7 +14,7 @@
 // 2^-100, Payne-Hanek 2^-102 |r|) (sin_cos_core.hpp, FastSinOfShifted); the
 // rounding test sends a result whose interval holds a rounding boundary to the
 // accurate path.
-// Accurate path: Payne-Hanek above pi/4, r to 2^-102.8; double-double
+// Accurate path: Payne-Hanek above pi/4, r to 2^-102.4; double-double
 // polynomials; relative error below 2^-101.47 (sin_cos_accurate.cpp and
 // sin_cos_core.hpp, kAccurateError).
 #include <cmath>
