@@ -53,44 +53,50 @@ std::uint64_t TableWord(int start) {
 
 double PowerOfTwo(int n) { return std::bit_cast<double>(static_cast<std::uint64_t>(n + 1023) << 52); }
 
-}  // namespace
-
-ReducedArgument ReduceHalfPiExactly(double ax) {
+// The reduction with kWords words of W (above: 3 words; the fast path's 2
+// words keep 126 bits of the fraction, t < 2^-86, an absolute error the
+// fast path's bound carries). Returns r and k mod 4, with no error bound.
+// P's bit of weight 1 in ax 2/pi is bit kPoint = 64 kWords - 2.
+template <std::size_t kWords>
+ReducedArgument ReduceWithWords(double ax) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(ax);
   const int e = static_cast<int>(bits >> 52) - 1023 - 39;
   const std::uint64_t m = ((bits & kDoubleFractionMask) | (std::uint64_t{1} << 52)) >> 13;
 
   // Bit b_i of 2/pi is table bit i + 63 (the table starts with a zero word),
   // so W starts at table bit e + 62, which is in [22, 149]: words 0 to 5.
-  std::uint64_t p[3];  // P = m W below bit 192, least significant word first
+  std::uint64_t a[kWords];  // P = m W below bit 64 kWords, least significant word first
   std::uint64_t carry = 0;
-  for (int j = 2; j >= 0; --j) {
-    const Wide w = MultiplyWide(m, TableWord(e + 62 + 64 * j));
+  for (std::size_t i = 0; i < kWords; ++i) {
+    const Wide w = MultiplyWide(m, TableWord(e + 62 + 64 * static_cast<int>(kWords - 1 - i)));
     const std::uint64_t sum = w.lo + carry;
     carry = w.hi + (sum < w.lo ? 1U : 0U);
-    p[2 - j] = sum;
+    a[i] = sum;
   }
 
-  // k mod 4 in bits 190 and 191; the fraction F in bits 0 to 189, rounded to
-  // the nearest multiple of 4 by taking f - 1 when f >= 1/2.
-  std::uint32_t quadrant = static_cast<std::uint32_t>(p[2] >> 62);
-  std::uint64_t a[3] = {p[0], p[1], p[2] & ~(std::uint64_t{3} << 62)};
-  const bool negative = (a[2] >> 61) != 0;
-  if (negative) {
-    quadrant = (quadrant + 1) & 3;
-    std::uint64_t borrow = 1;  // 2^190 - F = (~F + 1) mod 2^190
-    for (std::uint64_t& word : a) {
-      word = ~word + borrow;
-      borrow = (borrow != 0 && word == 0) ? 1U : 0U;
-    }
-    a[2] &= ~(std::uint64_t{3} << 62);
+  // k mod 4 in the top two bits; the fraction F below them, rounded to the
+  // nearest multiple of 4 by taking f - 1 when f >= 1/2, without branches
+  // (the half is a coin toss on huge arguments).
+  constexpr std::uint64_t kFractionBits = ~(std::uint64_t{3} << 62);
+  const std::uint64_t negative = (a[kWords - 1] >> 61) & 1U;
+  const auto quadrant = static_cast<std::uint32_t>((a[kWords - 1] >> 62) + negative) & 3U;
+  a[kWords - 1] &= kFractionBits;
+  const std::uint64_t flip = 0 - negative;  // all ones when negative
+  std::uint64_t increment = negative;       // 2^kPoint - F = (~F + 1) mod 2^kPoint
+  for (std::uint64_t& word : a) {
+    word = (word ^ flip) + increment;
+    increment = word < increment ? 1U : 0U;
   }
+  a[kWords - 1] &= kFractionBits;
 
-  // |f| = a 2^-190 >= 2^-45.9, so its leading one is in a[2] (a >= 2^144):
-  // take 128 bits from it. lz >= 2 (a[2] < 2^62).
-  const int lz = std::countl_zero(a[2]);
-  const std::uint64_t top = (a[2] << lz) | (a[1] >> (64 - lz));
-  const std::uint64_t next = (a[1] << lz) | (a[0] >> (64 - lz));
+  // |f| >= 2^-45.9, so F >= 2^(kPoint - 45.9) has its leading one in the top
+  // word: take 128 bits from it (zeros below the window). lz >= 2.
+  const std::uint64_t high = a[kWords - 1];
+  const std::uint64_t middle = a[kWords - 2];
+  const std::uint64_t low = kWords > 2 ? a[0] : 0;
+  const int lz = std::countl_zero(high);
+  const std::uint64_t top = (high << lz) | (middle >> (64 - lz));
+  const std::uint64_t next = (middle << lz) | (low >> (64 - lz));
   // f = (top 2^64 + next + rest) 2^(-126 - lz), 0 <= rest < 1, top >= 2^63.
   // hi takes top's 53 leading bits exactly; lo the 11 bits below and next's 52
   // leading bits (a 63-bit integer, converted with one rounding): error below
@@ -98,12 +104,26 @@ ReducedArgument ReduceHalfPiExactly(double ax) {
   // 2^-105.99. (Both integers fit a signed 64-bit conversion.)
   const double unit = PowerOfTwo(-126 - lz);
   const double hi = static_cast<double>(static_cast<std::int64_t>(top >> 11)) * (unit * 0x1p75);
-  const auto low = static_cast<std::int64_t>(((top & 0x7FFU) << 52) | (next >> 12));
-  const double lo = static_cast<double>(low) * (unit * 0x1p12);
-  const DoubleDouble f = FastTwoSum(negative ? -hi : hi, negative ? -lo : lo);  // |lo| < ulp(hi): exact
-  const DoubleDouble r = MultiplyDoubleDouble(f, {kHalfPiHi, kHalfPiLo});
-  // 2^-102.4 |r| (header), so below 2^-102 |r.hi|.
-  return {r, std::fabs(r.hi) * 0x1p-102, quadrant};
+  const auto rest = static_cast<std::int64_t>(((top & 0x7FFU) << 52) | (next >> 12));
+  const double lo = static_cast<double>(rest) * (unit * 0x1p12);
+  const double sign = 1.0 - 2.0 * static_cast<double>(negative);
+  const DoubleDouble f = FastTwoSum(sign * hi, sign * lo);  // |lo| < ulp(hi): exact
+  return {MultiplyDoubleDouble(f, {kHalfPiHi, kHalfPiLo}), 0, quadrant};
+}
+
+}  // namespace
+
+ReducedArgument ReduceHalfPiExactly(double ax) {
+  ReducedArgument a = ReduceWithWords<3>(ax);
+  a.err = std::fabs(a.r.hi) * 0x1p-102;  // 2^-102.4 |r| (header)
+  return a;
+}
+
+ReducedArgument ReduceHalfPiLarge(double ax) {
+  ReducedArgument a = ReduceWithWords<2>(ax);
+  // 2^-102.4 |r| as above, and the window's end: t < 2^-86, 2^-85.35 in r.
+  a.err = std::fabs(a.r.hi) * 0x1p-102 + 0x1p-85;
+  return a;
 }
 
 }  // namespace kluven::real48_detail

@@ -29,6 +29,10 @@ struct ReducedArgument {
 // relative error below 2^-102.4 (account in reduce_half_pi.cpp).
 ReducedArgument ReduceHalfPiExactly(double ax);
 
+// The same for the fast path on 128 bits of 2/pi: also an absolute error
+// 2^-85 (the end of the window).
+ReducedArgument ReduceHalfPiLarge(double ax);
+
 // Cody-Waite, for pi/4 < ax < 2^20: k below 2^19.4, so k times a 33-bit piece
 // of pi/2 is exact. r.hi is one rounding away from r (the polynomials start
 // from it early); r.lo is the rest, |r.lo| <= ulp(r.hi)/2 + k 2^-68.75.
@@ -52,7 +56,7 @@ inline ReducedArgument ReduceHalfPi(double ax) {
   if (ax <= kPiOver4) {
     return {{ax, 0}, 0, 0};
   }
-  return ax < kCodyWaiteLimit ? ReduceHalfPiSmall(ax) : ReduceHalfPiExactly(ax);
+  return ax < kCodyWaiteLimit ? ReduceHalfPiSmall(ax) : ReduceHalfPiLarge(ax);
 }
 
 }  // namespace kluven::real48_detail
