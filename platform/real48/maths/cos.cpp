@@ -6,7 +6,7 @@
 // Special cases: |x| < 2^-21 (with 0) gives 1: 0 < 1 - cos x < x^2/2 < 2^-43,
 // and the rounding boundary below 1 is 2^-41 away.
 // Fast path and accurate path: as sin's, the same error bounds (relative
-// 2^-53.6 or 2^-53.8 plus the reduction's absolute error; 2^-101.47).
+// 2^-53.6 or 2^-53.5 plus the reduction's absolute error; 2^-101.47).
 #include <cmath>
 
 #include "real48/maths/maths.hpp"

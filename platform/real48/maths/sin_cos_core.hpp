@@ -18,8 +18,8 @@ namespace kluven::real48_detail {
 // Relative error bounds of the four polynomials from an exact r (accounts
 // beside their steps), rounded up. The fast ones leave out the error of their
 // correction for r.lo, which FastSinOfShifted adds.
-inline constexpr double kFastSinError = 0x1.2p-53;       // 0.56u = 2^-53.8
-inline constexpr double kFastCosError = 0x1.5p-53;       // 0.65u = 2^-53.6
+inline constexpr double kFastSinError = 0x1.6p-53;       // 0.69u = 2^-53.5
+inline constexpr double kFastCosError = 0x1.5p-53;       // 0.66u = 2^-53.6
 inline constexpr double kAccurateSinError = 0x1.8p-104;  // 5.9u^2 = 2^-103.4
 inline constexpr double kAccurateCosError = 0x1.4p-103;  // 9.9u^2 = 2^-102.7
 
@@ -32,21 +32,21 @@ inline constexpr double kFastCorrectionError = 0x1p-8;
 inline DoubleDouble FastSinOf(DoubleDouble r) {
   const double z = r.hi * r.hi;  // u; z <= 0.617
   const double z2 = z * z;       // 3u
-  // S(z) = s0 + (s1 z + z^2 (s2 + s3 z + z^2 (s4 + s5 z))) (Estrin, for a
+  // S(z) = (s0 + s1 z) + z^2 (s2 + s3 z + z^2 (s4 + s5 z)) (Estrin, for a
   // short dependency chain): |s1 z| <= 0.0052 and |z^2 (...)| <= 0.00008
-  // against |S| >= 0.161, so the inner terms' errors (2u, 6u and the inner
-  // sum's u) are 0.016u of |S| <= 0.167, the last sum's u 0.167: 1.13u.
+  // against |S| >= 0.161: s0 + s1 z to u + 0.032 (2u) = 1.07u, the tail's
+  // 6u is 0.003u of S, the last sum u: 2.1u.
   const double high = (kFastSin[2] + kFastSin[3] * z) + z2 * (kFastSin[4] + kFastSin[5] * z);
   const double s = (kFastSin[0] + kFastSin[1] * z) + z2 * high;
-  // t = r^3 S(z) to 2u (r z) + 1.13u + u = 4.13u; |t| <= 0.103 |r| and
-  // sin r >= 0.897 |r|: 0.475u of sin r.
+  // t = r^3 S(z) to 2u (r z) + 2.1u + u = 5.1u; |t| <= 0.103 |r| and
+  // sin r >= 0.897 |r|: 0.59u of sin r.
   const double t = (r.hi * z) * s;
   // Polynomial (certified): 2^-57.87 = 0.07u.
   const DoubleDouble sum = FastTwoSum(r.hi, t);  // exact
   // lo cos hi, with cos hi = 1 - z/2 + z^2/24 within hi^6/720 (in
   // kFastCorrectionError); roundings O(u |lo|).
   const double correction = r.lo - (r.lo * z) * (0.5 - z * (1.0 / 24));
-  // Total 0.475u + 0.07u + O(u^2) = 0.55u.
+  // Total 0.59u + 0.07u + O(u^2) = 0.66u.
   return {sum.hi, sum.lo + correction};
 }
 
@@ -54,19 +54,19 @@ inline DoubleDouble FastSinOf(DoubleDouble r) {
 inline DoubleDouble FastCosOf(DoubleDouble r) {
   const double z = r.hi * r.hi;  // u z: 0.31u in z/2
   const double z2 = z * z;       // 3u
-  // C(z) = c0 + (c1 z + z^2 (...)) as S above: |c1 z| <= 0.00086 and
-  // |z^2 (...)| <= 0.00001 against |C| >= 0.0408: 1.1u.
+  // C(z) = (c0 + c1 z) + z^2 (...) as S above: |c1 z| <= 0.00086 and
+  // |z^2 (...)| <= 0.00001 against |C| >= 0.0408: 2.1u.
   const double high = (kFastCos[2] + kFastCos[3] * z) + z2 * (kFastCos[4] + kFastCos[5] * z);
   const double c = (kFastCos[0] + kFastCos[1] * z) + z2 * high;
-  // v = z^2 C(z) to 3u + 1.1u + u = 5.1u; |v| <= 0.016: 0.08u.
+  // v = z^2 C(z) to 3u + 2.1u + u = 6.1u; |v| <= 0.016: 0.1u.
   const double v = z2 * c;
   const DoubleDouble one = FastTwoSum(1.0, -0.5 * z);  // exact
   const DoubleDouble sum = FastTwoSum(one.hi, v);      // exact
   // Polynomial (certified): 2^-63.93 = 0.002u. -lo sin hi, with sin hi =
   // hi (1 - z/6) within hi^5/120 (in kFastCorrectionError).
   const double correction = one.lo - (r.lo * r.hi) * (1.0 - z * (1.0 / 6));
-  // Against cos r >= 0.707: (0.31u + 0.08u) / 0.707 + 0.002u = 0.56u, and
-  // O(u |lo|); 0.65u leaves room.
+  // Against cos r >= 0.707: (0.31u + 0.1u) / 0.707 + 0.002u = 0.58u, and
+  // O(u^2).
   return {sum.hi, sum.lo + correction};
 }
 
