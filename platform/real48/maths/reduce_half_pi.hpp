@@ -38,7 +38,7 @@ ReducedArgument ReduceHalfPiLarge(double ax);
 // from it early); r.lo is the rest, |r.lo| <= ulp(r.hi)/2 + k 2^-68.75.
 inline ReducedArgument ReduceHalfPiSmall(double ax) {
   constexpr double kShifter = 0x1.8p52;                      // adding it rounds to an integer
-  const double k = (ax * kTwoOverPi + kShifter) - kShifter;  // 1 <= k < 2^20; off by one only
+  const double k = (ax * kTwoOverPi + kShifter) - kShifter;  // 0 <= k < 2^20; off by one only
                                                              // within 2^-32 of a half: |r| < pi/4 + 2^-31
   // ax and k kHalfPi1 are multiples of 2^-40 and 2^-32 at least, and the
   // difference is below 1: exact.
