@@ -32,15 +32,16 @@ inline constexpr double kFastCorrectionError = 0x1p-8;
 inline DoubleDouble FastSinOf(DoubleDouble r) {
   const double z = r.hi * r.hi;  // u; z <= 0.617
   const double z2 = z * z;       // 3u
-  // S(z) = (s0 + s1 z) + z^2 (s2 + s3 z + z^2 (s4 + s5 z)) (Estrin, for a
-  // short dependency chain): |s1 z| <= 0.0052 and |z^2 (...)| <= 0.00008
-  // against |S| >= 0.161: s0 + s1 z to u + 0.032 (2u) = 1.07u, the tail's
-  // 6u is 0.003u of S, the last sum u: 2.1u.
-  const double high = (kFastSin[2] + kFastSin[3] * z) + z2 * (kFastSin[4] + kFastSin[5] * z);
-  const double s = (kFastSin[0] + kFastSin[1] * z) + z2 * high;
-  // t = r^3 S(z) to 2u (r z) + 2.1u + u = 5.1u; |t| <= 0.103 |r| and
+  // t = r^3 S(z) = rz (s0 + s1 z) + (w (s2 + s3 z) + w z^2 (s4 + s5 z)) with
+  // rz = r z and w = rz z^2, for a short dependency chain. rz to 2u,
+  // s0 + s1 z to u + 0.032 (2u) = 1.07u (|s1 z| <= 0.0052 of |s0| = 0.167),
+  // their product 4.07u; the tail is below 0.0005 |t|, its errors (13u at
+  // most) 0.007u; the last sum u: 5.1u of t. |t| <= 0.103 |r| and
   // sin r >= 0.897 |r|: 0.59u of sin r.
-  const double t = (r.hi * z) * s;
+  const double rz = r.hi * z;
+  const double w = rz * z2;
+  const double tail = w * (kFastSin[2] + kFastSin[3] * z) + (w * z2) * (kFastSin[4] + kFastSin[5] * z);
+  const double t = rz * (kFastSin[0] + kFastSin[1] * z) + tail;
   // Polynomial (certified): 2^-57.87 = 0.07u.
   const DoubleDouble sum = FastTwoSum(r.hi, t);  // exact
   // lo cos hi, with cos hi = 1 - z/2 + z^2/24 within hi^6/720 (in
@@ -54,12 +55,13 @@ inline DoubleDouble FastSinOf(DoubleDouble r) {
 inline DoubleDouble FastCosOf(DoubleDouble r) {
   const double z = r.hi * r.hi;  // u z: 0.31u in z/2
   const double z2 = z * z;       // 3u
-  // C(z) = (c0 + c1 z) + z^2 (...) as S above: |c1 z| <= 0.00086 and
-  // |z^2 (...)| <= 0.00001 against |C| >= 0.0408: 2.1u.
-  const double high = (kFastCos[2] + kFastCos[3] * z) + z2 * (kFastCos[4] + kFastCos[5] * z);
-  const double c = (kFastCos[0] + kFastCos[1] * z) + z2 * high;
-  // v = z^2 C(z) to 3u + 2.1u + u = 6.1u; |v| <= 0.016: 0.1u.
-  const double v = z2 * c;
+  // v = z^2 C(z) = z^2 (c0 + c1 z) + (z^4 (c2 + c3 z) + z^6 (c4 + c5 z)), as
+  // t in sin: z^2 to 3u, c0 + c1 z to 1.07u (|c1 z| <= 0.00086 of |c0| =
+  // 0.0417), their product 5.07u; the tail below 0.0006 |v| to 13.1u: 0.008u; the last
+  // sum u: 6.1u of v, |v| <= 0.016: 0.1u.
+  const double z4 = z2 * z2;
+  const double tail = z4 * (kFastCos[2] + kFastCos[3] * z) + (z4 * z2) * (kFastCos[4] + kFastCos[5] * z);
+  const double v = z2 * (kFastCos[0] + kFastCos[1] * z) + tail;
   const DoubleDouble one = FastTwoSum(1.0, -0.5 * z);  // exact
   const DoubleDouble sum = FastTwoSum(one.hi, v);      // exact
   // Polynomial (certified): 2^-63.93 = 0.002u. -lo sin hi, with sin hi =
