@@ -33,13 +33,11 @@ ReducedArgument ReduceHalfPiExactly(double ax);
 // 2^-85 (the end of the window).
 ReducedArgument ReduceHalfPiLarge(double ax);
 
-// Cody-Waite, for pi/4 < ax < 2^20: k below 2^19.4, so k times a 33-bit piece
+// Cody-Waite, for pi/4 < ax < 2^20 and k = round(ax 2/pi) give or take one
+// near a half (|r| < pi/4 + 2^-31): k below 2^20, so k times a 33-bit piece
 // of pi/2 is exact. r.hi is one rounding away from r (the polynomials start
 // from it early); r.lo is the rest, |r.lo| <= ulp(r.hi)/2 + k 2^-68.75.
-inline ReducedArgument ReduceHalfPiSmall(double ax) {
-  constexpr double kShifter = 0x1.8p52;                      // adding it rounds to an integer
-  const double k = (ax * kTwoOverPi + kShifter) - kShifter;  // 0 <= k < 2^20; off by one only
-                                                             // within 2^-32 of a half: |r| < pi/4 + 2^-31
+inline ReducedArgument ReduceHalfPiBy(double ax, double k) {
   // ax and k kHalfPi1 are multiples of 2^-40 and 2^-32 at least, and the
   // difference is below 1: exact.
   const double r1 = ax - k * kHalfPi1;
@@ -51,10 +49,24 @@ inline ReducedArgument ReduceHalfPiSmall(double ax) {
   return {{r2.hi, lo}, 0x1p-100, static_cast<std::uint32_t>(static_cast<std::int64_t>(k) & 3)};
 }
 
-// The fast path's reduction: none up to pi/4, Cody-Waite to 2^20, Payne-Hanek above.
+inline ReducedArgument ReduceHalfPiSmall(double ax) {
+  constexpr double kShifter = 0x1.8p52;  // adding it rounds to an integer
+  // ax 2/pi to 2^-32 (two roundings and 2/pi's): k is off by one only within
+  // 2^-32 of a half.
+  return ReduceHalfPiBy(ax, (ax * kTwoOverPi + kShifter) - kShifter);
+}
+
+// The fast path's reduction: none up to pi/4, k = 1 up to 3pi/4 (the
+// kernel's arguments, without the multiply that finds k), Cody-Waite to 2^20,
+// Payne-Hanek above.
+inline constexpr double kThreePiOver4 = 0x1.2d97c7f3321d2p+1;  // just below 3pi/4
+
 inline ReducedArgument ReduceHalfPi(double ax) {
   if (ax <= kPiOver4) {
     return {{ax, 0}, 0, 0};
+  }
+  if (ax <= kThreePiOver4) {
+    return ReduceHalfPiBy(ax, 1.0);
   }
   return ax < kCodyWaiteLimit ? ReduceHalfPiSmall(ax) : ReduceHalfPiLarge(ax);
 }
