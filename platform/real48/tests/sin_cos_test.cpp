@@ -150,6 +150,8 @@ const EdgeCase kEdges[] = {
     {0x1.921fb54442p-1, "just below pi/4: no reduction"},
     {0x1.921fb54443p-1, "just above pi/4: first with k = 1"},
     {0x1.921fb54442p+0, "next to pi/2"},
+    {0x1.2d97c7f332p+1, "just below 3pi/4: last with k = 1 taken as known"},
+    {0x1.2d97c7f334p+1, "just above 3pi/4: first with k found by multiplying"},
     {0x1.921fb54442p+1, "next to pi"},
     {0x1.fffffffffep+19, "largest Cody-Waite argument"},
     {0x1p20, "smallest Payne-Hanek argument"},
