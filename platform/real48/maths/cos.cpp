@@ -18,24 +18,21 @@ namespace {
 
 constexpr double kTinyCos = 0x1p-21;
 
-}  // namespace
-
-bool CosFast(double x, double& out) {
-  const double ax = std::fabs(x);
-  if (ax < kTinyCos) {
-    out = 1.0;
-    return true;
+// The special cases: true and out set when x is one.
+bool CosOfTiny(double x, double& out) {
+  if (std::fabs(x) >= kTinyCos) {
+    return false;
   }
-  return FastSinOfShifted(ax, 1, false, out);
+  out = 1.0;
+  return true;
 }
 
+}  // namespace
+
+bool CosFast(double x, double& out) { return CosOfTiny(x, out) || FastSinOfShifted(std::fabs(x), 1, false, out); }
+
 bool CosAccurate(double x, double& out) {
-  const double ax = std::fabs(x);
-  if (ax < kTinyCos) {
-    out = 1.0;
-    return true;
-  }
-  return AccurateSinOfShifted(ax, 1, false, out);
+  return CosOfTiny(x, out) || AccurateSinOfShifted(std::fabs(x), 1, false, out);
 }
 
 double Cos(double x) {

@@ -29,24 +29,21 @@ namespace {
 
 constexpr double kTinySin = 0x1p-21;
 
-}  // namespace
-
-bool SinFast(double x, double& out) {
-  const double ax = std::fabs(x);
-  if (ax < kTinySin) {
-    out = x;
-    return true;
+// The special cases: true and out set when x is one.
+bool SinOfTiny(double x, double& out) {
+  if (std::fabs(x) >= kTinySin) {
+    return false;
   }
-  return FastSinOfShifted(ax, 0, x < 0, out);
+  out = x;
+  return true;
 }
 
+}  // namespace
+
+bool SinFast(double x, double& out) { return SinOfTiny(x, out) || FastSinOfShifted(std::fabs(x), 0, x < 0, out); }
+
 bool SinAccurate(double x, double& out) {
-  const double ax = std::fabs(x);
-  if (ax < kTinySin) {
-    out = x;
-    return true;
-  }
-  return AccurateSinOfShifted(ax, 0, x < 0, out);
+  return SinOfTiny(x, out) || AccurateSinOfShifted(std::fabs(x), 0, x < 0, out);
 }
 
 double Sin(double x) {

@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <random>
+#include <string>
 
 #include "real48/maths/maths.hpp"
 #include "real48/maths/reduce_half_pi.hpp"
@@ -77,63 +79,65 @@ const Range kRanges[] = {
     {"huge", [](RandomReals& r, std::mt19937_64& e) { return WithExponent(r, e, 20, 126); }},
 };
 
-TEST(SinCos, AgreesWithMpfrOnRandomArguments) {
-  const int cases = CaseCount() / 4;
+// Calls check(f, range, x, MPFR's result) for `cases` arguments of every range,
+// for sin and cos, with the same arguments for both.
+template <typename Check>
+void ForEachRandomArgument(int cases, std::uint64_t seed, Check check) {
   for (const Range& range : kRanges) {
     for (const Function& f : kFunctions) {
-      RandomReals random(TestSeed());
-      std::mt19937_64 engine(TestSeed() + 1);
-      int failures = 0;
-      int fastDecided = 0;
+      RandomReals random(seed);
+      std::mt19937_64 engine(seed + 1);
       for (int i = 0; i < cases; ++i) {
         const double x = range.draw(random, engine);
-        const double expected = Reference(f.mpfr, x);
-        double fast = 0;
-        fastDecided += f.fast(x, fast) ? 1 : 0;
-        const double ours = f.full(x);
-        if (Bits(ours) != Bits(expected) && ++failures <= 5) {
-          ADD_FAILURE() << f.name << "(" << std::hexfloat << x << ") = " << ours << ", MPFR " << expected << " ("
-                        << range.name << ")";
-        }
+        check(f, range, x, Reference(f.mpfr, x));
       }
-      EXPECT_EQ(failures, 0) << f.name << ", " << range.name;
-      std::printf("%s on %s: %d cases, fast path decides %.4f%%\n", f.name, range.name, cases,
-                  100.0 * fastDecided / cases);
     }
   }
 }
 
+TEST(SinCos, AgreesWithMpfrOnRandomArguments) {
+  const int cases = CaseCount() / 4;
+  int failures = 0;
+  ForEachRandomArgument(cases, TestSeed(), [&](const Function& f, const Range& range, double x, double expected) {
+    const double ours = f.full(x);
+    if (Bits(ours) != Bits(expected) && ++failures <= 5) {
+      ADD_FAILURE() << f.name << "(" << std::hexfloat << x << ") = " << ours << ", MPFR " << expected << " ("
+                    << range.name << ")";
+    }
+  });
+  EXPECT_EQ(failures, 0);
+}
+
 // Each path alone: the fast path's decisions are right, and it decides almost
-// all of the kernel's arguments; the accurate path decides every case, rightly.
+// all arguments of every range; the accurate path decides every case, rightly.
 TEST(SinCos, EachPathAloneAgreesWithMpfr) {
   const int cases = CaseCount() / 10;
-  for (const Range& range : kRanges) {
-    for (const Function& f : kFunctions) {
-      RandomReals random(TestSeed() + 2);
-      std::mt19937_64 engine(TestSeed() + 3);
-      int fastWrong = 0;
-      int fastDecided = 0;
-      int accurateWrong = 0;
-      int accurateUndecided = 0;
-      for (int i = 0; i < cases; ++i) {
-        const double x = range.draw(random, engine);
-        const double expected = Reference(f.mpfr, x);
-        double fast = 0;
-        if (f.fast(x, fast)) {
-          ++fastDecided;
-          fastWrong += Bits(fast) != Bits(expected) ? 1 : 0;
-        }
-        double accurate = 0;
-        accurateUndecided += f.accurate(x, accurate) ? 0 : 1;
-        accurateWrong += Bits(accurate) != Bits(expected) ? 1 : 0;
-      }
-      EXPECT_EQ(fastWrong, 0) << f.name << ", " << range.name;
-      EXPECT_EQ(accurateWrong, 0) << f.name << ", " << range.name;
-      EXPECT_EQ(accurateUndecided, 0) << f.name << ", " << range.name;
-      // The fast result carries about 13 bits beyond the 40 kept and an error
-      // near 2^-53: a boundary falls in its interval for about 1 in 2000.
-      EXPECT_GT(fastDecided, cases - cases / 200) << f.name << ", " << range.name;
+  struct Counts {
+    int fastDecided = 0;
+    int fastWrong = 0;
+    int accurateUndecided = 0;
+    int accurateWrong = 0;
+  };
+  std::map<std::string, Counts> counts;  // by function and range
+  ForEachRandomArgument(cases, TestSeed() + 2, [&](const Function& f, const Range& range, double x, double expected) {
+    Counts& c = counts[std::string(f.name) + " on " + range.name];
+    double fast = 0;
+    if (f.fast(x, fast)) {
+      ++c.fastDecided;
+      c.fastWrong += Bits(fast) != Bits(expected) ? 1 : 0;
     }
+    double accurate = 0;
+    c.accurateUndecided += f.accurate(x, accurate) ? 0 : 1;
+    c.accurateWrong += Bits(accurate) != Bits(expected) ? 1 : 0;
+  });
+  for (const auto& [name, c] : counts) {
+    EXPECT_EQ(c.fastWrong, 0) << name;
+    EXPECT_EQ(c.accurateWrong, 0) << name;
+    EXPECT_EQ(c.accurateUndecided, 0) << name;
+    // The fast result carries about 13 bits beyond the 40 kept and an error
+    // near 2^-53: a boundary falls in its interval for about 1 in 2000.
+    EXPECT_GT(c.fastDecided, cases - cases / 200) << name;
+    std::printf("%s: %d cases, fast path decides %.4f%%\n", name.c_str(), cases, 100.0 * c.fastDecided / cases);
   }
 }
 
