@@ -1,16 +1,40 @@
-// SCAFFOLD: replaced by the project's own cos; calls the host function meanwhile.
+// cos(x), correctly rounded to the 48-bit real.
+//
+// Method: cos x = sin(|x| + pi/2): the reduction and polynomials of sin
+// (sin.cpp, reduce_half_pi.hpp, sin_cos_core.hpp) with the quadrant moved by
+// one, so cos|x| is cos r, -sin r, -cos r or sin r for k mod 4.
+// Special cases: |x| < 2^-21 (with 0) gives 1: 0 < 1 - cos x < x^2/2 < 2^-43,
+// and the rounding boundary below 1 is 2^-41 away.
+// Fast path and accurate path: as sin's, the same error bounds (relative
+// 2^-53.6 or 2^-53.5 plus the reduction's absolute error; 2^-101.47).
 #include <cmath>
 
 #include "real48/maths/maths.hpp"
-#include "real48/maths/rounding.hpp"
+#include "real48/maths/sin_cos_core.hpp"
 
 namespace kluven::real48_detail {
 
-bool CosFast(double x, double& out) { return RoundIfDecided(std::cos(x), 0.0, std::fabs(std::cos(x)) * 0x1p-51, out); }
-bool CosAccurate(double x, double& out) {
-  out = RoundToFortyBits(std::cos(x));
+namespace {
+
+constexpr double kTinyCos = 0x1p-21;
+
+// The special cases: true and out set when x is one.
+bool CosOfTiny(double x, double& out) {
+  if (std::fabs(x) >= kTinyCos) {
+    return false;
+  }
+  out = 1.0;
   return true;
 }
+
+}  // namespace
+
+bool CosFast(double x, double& out) { return CosOfTiny(x, out) || FastSinOfShifted(std::fabs(x), 1, false, out); }
+
+bool CosAccurate(double x, double& out) {
+  return CosOfTiny(x, out) || AccurateSinOfShifted(std::fabs(x), 1, false, out);
+}
+
 double Cos(double x) {
   double out = 0;
   if (!CosFast(x, out)) {

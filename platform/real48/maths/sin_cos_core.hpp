@@ -1,0 +1,141 @@
+// The polynomials of sin and cos on the reduced argument, |r| <= 0.7854, and
+// the choice among them by quadrant. Coefficients: tools/maths/sin_cos.sollya
+// (sin_cos_data.inc, with the certified approximation errors). u = 2^-53.
+#pragma once
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "real48/maths/double_double.hpp"
+#include "real48/maths/reduce_half_pi.hpp"
+#include "real48/maths/rounding.hpp"
+
+namespace kluven::real48_detail {
+
+#include "real48/maths/sin_cos_data.inc"
+
+// Relative error bounds of the four polynomials from an exact r (accounts
+// beside their steps), rounded up. The fast ones leave out the error of their
+// correction for r.lo, which FastSinOfShifted adds.
+inline constexpr double kFastSinError = 0x1.6p-53;       // 0.69u = 2^-53.5
+inline constexpr double kFastCosError = 0x1.5p-53;       // 0.66u = 2^-53.6
+inline constexpr double kAccurateSinError = 0x1.8p-104;  // 5.9u^2 = 2^-103.4
+inline constexpr double kAccurateCosError = 0x1.4p-103;  // 9.9u^2 = 2^-102.7
+
+// The fast polynomials take r as hi + lo with |lo| <= 2^-48.7 (reduce_half_pi.hpp)
+// and evaluate at hi, with a first-order correction for lo: its error, below
+// |lo| hi^5/120 + lo^2/2 <= 2^-8 |lo|, is kFastCorrectionError |lo|.
+inline constexpr double kFastCorrectionError = 0x1p-8;
+
+// sin(r.hi + r.lo) as hi + lo.
+inline DoubleDouble FastSinOf(DoubleDouble r) {
+  const double z = r.hi * r.hi;  // u; z <= 0.617
+  const double z2 = z * z;       // 3u
+  // t = r^3 S(z) = rz (s0 + s1 z) + (w (s2 + s3 z) + w z^2 (s4 + s5 z)) with
+  // rz = r z and w = rz z^2, for a short dependency chain. rz to 2u,
+  // s0 + s1 z to u + 0.032 (2u) = 1.07u (|s1 z| <= 0.0052 of |s0| = 0.167),
+  // their product 4.07u; the tail is below 0.0005 |t|, its errors (13u at
+  // most) 0.007u; the last sum u: 5.1u of t. |t| <= 0.103 |r| and
+  // sin r >= 0.897 |r|: 0.59u of sin r.
+  const double rz = r.hi * z;
+  const double w = rz * z2;
+  const double tail = w * (kFastSin[2] + kFastSin[3] * z) + (w * z2) * (kFastSin[4] + kFastSin[5] * z);
+  const double t = rz * (kFastSin[0] + kFastSin[1] * z) + tail;
+  // Polynomial (certified): 2^-57.87 = 0.07u.
+  const DoubleDouble sum = FastTwoSum(r.hi, t);  // exact
+  // lo cos hi, with cos hi = 1 - z/2 + z^2/24 within hi^6/720 (in
+  // kFastCorrectionError); roundings O(u |lo|).
+  const double correction = r.lo - (r.lo * z) * (0.5 - z * (1.0 / 24));
+  // Total 0.59u + 0.07u + O(u^2) = 0.66u.
+  return {sum.hi, sum.lo + correction};
+}
+
+// cos(r.hi + r.lo) as hi + lo.
+inline DoubleDouble FastCosOf(DoubleDouble r) {
+  const double z = r.hi * r.hi;  // u z: 0.31u in z/2
+  const double z2 = z * z;       // 3u
+  // v = z^2 C(z) = z^2 (c0 + c1 z) + (z^4 (c2 + c3 z) + z^6 (c4 + c5 z)), as
+  // t in sin: z^2 to 3u, c0 + c1 z to 1.07u (|c1 z| <= 0.00086 of |c0| =
+  // 0.0417), their product 5.07u; the tail below 0.0006 |v| to 13.1u: 0.008u; the last
+  // sum u: 6.1u of v, |v| <= 0.016: 0.1u.
+  const double z4 = z2 * z2;
+  const double tail = z4 * (kFastCos[2] + kFastCos[3] * z) + (z4 * z2) * (kFastCos[4] + kFastCos[5] * z);
+  const double v = z2 * (kFastCos[0] + kFastCos[1] * z) + tail;
+  const DoubleDouble one = FastTwoSum(1.0, -0.5 * z);  // exact
+  const DoubleDouble sum = FastTwoSum(one.hi, v);      // exact
+  // Polynomial (certified): 2^-63.93 = 0.002u. -lo sin hi, with sin hi =
+  // hi (1 - z/6) within hi^5/120 (in kFastCorrectionError).
+  const double correction = one.lo - (r.lo * r.hi) * (1.0 - z * (1.0 / 6));
+  // Against cos r >= 0.707: (0.31u + 0.1u) / 0.707 + 0.002u = 0.58u, and
+  // O(u^2).
+  return {sum.hi, sum.lo + correction};
+}
+
+// The accurate polynomials, on a double-double r (sin_cos_accurate.cpp).
+DoubleDouble AccurateSinOf(DoubleDouble r);
+DoubleDouble AccurateCosOf(DoubleDouble r);
+
+// sin(k pi/2 + r) for k mod 4 = quadrant: sin r, cos r, -sin r, -cos r
+// (cos x is this with quadrant + 1), with the relative error bound of the
+// polynomial used.
+struct QuadrantValue {
+  DoubleDouble y;
+  double relativeError;
+};
+
+inline QuadrantValue Oriented(std::uint32_t quadrant, DoubleDouble y, double relativeError) {
+  return {(quadrant & 2U) != 0 ? DoubleDouble{-y.hi, -y.lo} : y, relativeError};
+}
+
+inline QuadrantValue FastSinOfQuadrant(std::uint32_t quadrant, DoubleDouble r) {
+  return (quadrant & 1U) != 0 ? Oriented(quadrant, FastCosOf(r), kFastCosError)
+                              : Oriented(quadrant, FastSinOf(r), kFastSinError);
+}
+
+inline QuadrantValue AccurateSinOfQuadrant(std::uint32_t quadrant, DoubleDouble r) {
+  return (quadrant & 1U) != 0 ? Oriented(quadrant, AccurateCosOf(r), kAccurateCosError)
+                              : Oriented(quadrant, AccurateSinOf(r), kAccurateSinError);
+}
+
+// RoundIfDecided, also when hi is itself a rounding boundary (a 41-bit value),
+// which it leaves undecided: a result next to a boundary often is one, to 53
+// bits (sin_cos_rounding.cpp).
+bool RoundAcrossBoundary(double hi, double lo, double err, double& out);
+
+inline bool RoundAcrossBoundaryIfDecided(double hi, double lo, double err, double& out) {
+  return RoundIfDecided(hi, lo, err, out) || RoundAcrossBoundary(hi, lo, err, out);
+}
+
+// The two paths of sin and cos for |x| >= 2^-21: sin(|x| + shift pi/2),
+// negated when `negative` (sin x = -sin|x| for x < 0; cos x = sin(|x| + pi/2)).
+inline bool FastSinOfShifted(double ax, std::uint32_t shift, bool negative, double& out) {
+  const ReducedArgument a = ReduceHalfPi(ax);  // |r - (ax - k pi/2)| <= a.err
+  const std::uint32_t quadrant = (a.quadrant + shift) & 3U;
+  // The polynomial's error is relative to the value at the computed r, which
+  // is below 1.01 |r.hi| (sin) or 1 (cos): the bound is known before the
+  // value, off the critical path. sin and cos move by at most a.err with r.
+  const double scale = (quadrant & 1U) != 0 ? kFastCosError : kFastSinError * std::fabs(a.r.hi);
+  const double err = scale * 1.01 + a.err + std::fabs(a.r.lo) * kFastCorrectionError;
+  const DoubleDouble y = FastSinOfQuadrant(quadrant, a.r).y;
+  return RoundAcrossBoundaryIfDecided(negative ? -y.hi : y.hi, negative ? -y.lo : y.lo, err, out);
+}
+
+// Relative error of the accurate path: r to 2^-102.4 (Payne-Hanek, or exact up
+// to pi/4) moves sin r by at most that (r cos r <= sin r) and cos r by 0.786 of
+// it (r sin r <= 0.786 cos r); with the polynomials, sin r to 2^-101.85 and
+// cos r to 2^-101.73, below 2^-101.47 = 0x1.7p-102.
+inline constexpr double kAccurateError = 0x1.7p-102;
+
+inline bool AccurateSinOfShifted(double ax, std::uint32_t shift, bool negative, double& out) {
+  const ReducedArgument a = ax <= kPiOver4 ? ReducedArgument{{ax, 0}, 0, 0} : ReduceHalfPiExactly(ax);
+  const QuadrantValue q = AccurateSinOfQuadrant((a.quadrant + shift) & 3U, a.r);
+  const double hi = negative ? -q.y.hi : q.y.hi;
+  if (RoundAcrossBoundaryIfDecided(hi, negative ? -q.y.lo : q.y.lo, std::fabs(hi) * kAccurateError, out)) {
+    return true;
+  }
+  out = RoundToFortyBits(hi);
+  return false;
+}
+
+}  // namespace kluven::real48_detail
