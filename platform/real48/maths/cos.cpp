@@ -7,8 +7,11 @@
 // and the rounding boundary below 1 is 2^-41 away.
 // Fast path and accurate path: as sin's, the same error bounds (relative
 // 2^-53.6 or 2^-53.5 plus the reduction's absolute error; 2^-101.47).
+// What the accurate path's rounding test leaves goes to the exact tier
+// (exact_tier.hpp), which decides every argument.
 #include <cmath>
 
+#include "real48/maths/exact_tier.hpp"
 #include "real48/maths/maths.hpp"
 #include "real48/maths/sin_cos_core.hpp"
 
@@ -35,12 +38,6 @@ bool CosAccurate(double x, double& out) {
   return CosOfTiny(x, out) || AccurateSinOfShifted(std::fabs(x), 1, false, out);
 }
 
-double Cos(double x) {
-  double out = 0;
-  if (!CosFast(x, out)) {
-    CosAccurate(x, out);
-  }
-  return out;
-}
+double Cos(double x) { return DecideInTiers<CosFast, CosAccurate, CosExactly>(x); }
 
 }  // namespace kluven::real48_detail

@@ -68,8 +68,8 @@ inline double RoundOffMidpoint(double y) {
 // rounding each, below 2^-53 (|lo| + err); `slack` = 2^-50 (|lo| + err)
 // covers it, so a test that passes in floating point holds exactly.
 inline bool RoundIfDecided(double hi, double lo, double err, double& out) {
-  double r = RoundToFortyBits(hi);
-  if ((std::bit_cast<std::uint64_t>(hi) & 0x1FFFU) == 0x1000U && lo != 0) [[unlikely]] {
+  double r = RoundOffMidpoint(hi);  // the result when decided: kept on the vector register
+  if ((std::bit_cast<std::uint64_t>(hi) & 0x1FFFU) == 0x1000U) [[unlikely]] {
     const double halfOfHi = std::bit_cast<double>(std::bit_cast<std::uint64_t>(hi) & kDoubleExponentMask) * 0x1p-40;
     r = lo > 0 ? hi + halfOfHi : hi - halfOfHi;
   }

@@ -18,8 +18,11 @@
 // Accurate path: Payne-Hanek on 192 bits of 2/pi above pi/4, r to 2^-102.4;
 // double-double polynomials; relative error below 2^-101.47
 // (sin_cos_accurate.cpp and sin_cos_core.hpp, kAccurateError).
+// What the accurate path's rounding test leaves goes to the exact tier
+// (exact_tier.hpp), which decides every argument.
 #include <cmath>
 
+#include "real48/maths/exact_tier.hpp"
 #include "real48/maths/maths.hpp"
 #include "real48/maths/sin_cos_core.hpp"
 
@@ -46,12 +49,6 @@ bool SinAccurate(double x, double& out) {
   return SinOfTiny(x, out) || AccurateSinOfShifted(std::fabs(x), 0, x < 0, out);
 }
 
-double Sin(double x) {
-  double out = 0;
-  if (!SinFast(x, out)) {
-    SinAccurate(x, out);
-  }
-  return out;
-}
+double Sin(double x) { return DecideInTiers<SinFast, SinAccurate, SinExactly>(x); }
 
 }  // namespace kluven::real48_detail

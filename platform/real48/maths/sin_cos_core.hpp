@@ -98,15 +98,6 @@ inline QuadrantValue AccurateSinOfQuadrant(std::uint32_t quadrant, DoubleDouble 
                               : Oriented(quadrant, AccurateSinOf(r), kAccurateSinError);
 }
 
-// RoundIfDecided, also when hi is itself a rounding boundary (a 41-bit value),
-// which it leaves undecided: a result next to a boundary often is one, to 53
-// bits (sin_cos_rounding.cpp).
-bool RoundAcrossBoundary(double hi, double lo, double err, double& out);
-
-inline bool RoundAcrossBoundaryIfDecided(double hi, double lo, double err, double& out) {
-  return RoundIfDecided(hi, lo, err, out) || RoundAcrossBoundary(hi, lo, err, out);
-}
-
 // The two paths of sin and cos for |x| >= 2^-21: sin(|x| + shift pi/2),
 // negated when `negative` (sin x = -sin|x| for x < 0; cos x = sin(|x| + pi/2)).
 inline bool FastSinOfShifted(double ax, std::uint32_t shift, bool negative, double& out) {
@@ -118,7 +109,7 @@ inline bool FastSinOfShifted(double ax, std::uint32_t shift, bool negative, doub
   const double scale = (quadrant & 1U) != 0 ? kFastCosError : kFastSinError * std::fabs(a.r.hi);
   const double err = scale * 1.01 + a.err + std::fabs(a.r.lo) * kFastCorrectionError;
   const DoubleDouble y = FastSinOfQuadrant(quadrant, a.r).y;
-  return RoundAcrossBoundaryIfDecided(negative ? -y.hi : y.hi, negative ? -y.lo : y.lo, err, out);
+  return RoundIfDecided(negative ? -y.hi : y.hi, negative ? -y.lo : y.lo, err, out);
 }
 
 // Relative error of the accurate path: r to 2^-102.4 (Payne-Hanek, or exact up
@@ -131,7 +122,7 @@ inline bool AccurateSinOfShifted(double ax, std::uint32_t shift, bool negative, 
   const ReducedArgument a = ax <= kPiOver4 ? ReducedArgument{{ax, 0}, 0, 0} : ReduceHalfPiExactly(ax);
   const QuadrantValue q = AccurateSinOfQuadrant((a.quadrant + shift) & 3U, a.r);
   const double hi = negative ? -q.y.hi : q.y.hi;
-  if (RoundAcrossBoundaryIfDecided(hi, negative ? -q.y.lo : q.y.lo, std::fabs(hi) * kAccurateError, out)) {
+  if (RoundIfDecided(hi, negative ? -q.y.lo : q.y.lo, std::fabs(hi) * kAccurateError, out)) {
     return true;
   }
   out = RoundToFortyBits(hi);
