@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "latency_chain.hpp"
 #include "real48/maths/maths.hpp"
 
 namespace {
@@ -38,5 +39,16 @@ double HostAtan(double x) { return std::atan(x); }
 
 BENCHMARK(BM_ArctanOnKernelArguments<kluven::real48_detail::Arctan>)->Name("BM_Real48Arctan");
 BENCHMARK(BM_ArctanOnKernelArguments<HostAtan>)->Name("BM_HostAtan");
+
+// Latency: the results (40-bit, in [pi/4, pi/2)) are multiples of 2^-40 and
+// the arguments (at least 1) multiples of 2^-39, below 2^12, so the chain's
+// steps are exact for ours.
+void BM_ArctanLatencyReal48(benchmark::State& state) {
+  kluven_bench::RunChain<kluven::real48_detail::Arctan>(state, kArguments, true);
+}
+void BM_ArctanLatencyHost(benchmark::State& state) { kluven_bench::RunChain<HostAtan>(state, kArguments, false); }
+
+BENCHMARK(BM_ArctanLatencyReal48);
+BENCHMARK(BM_ArctanLatencyHost);
 
 }  // namespace

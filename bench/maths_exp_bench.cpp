@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "latency_chain.hpp"
 #include "real48/maths/maths.hpp"
 
 namespace {
@@ -44,5 +45,18 @@ double HostExp(double x) { return std::exp(x); }
 
 BENCHMARK(BM_Exp<kluven::real48_detail::Exp>)->Name("Exp/Real48");
 BENCHMARK(BM_Exp<HostExp>)->Name("Exp/Host");
+
+// Latency: the results (40-bit, in [1, 2515]) and the arguments (multiples
+// of 2^-37 below 8) are multiples of 2^-39 below 2^12, so the chain's steps
+// are exact for ours.
+void BM_ExpLatencyReal48(benchmark::State& state) {
+  kluven_bench::RunChain<kluven::real48_detail::Exp>(state, KernelExpArguments(), true);
+}
+void BM_ExpLatencyHost(benchmark::State& state) {
+  kluven_bench::RunChain<HostExp>(state, KernelExpArguments(), false);
+}
+
+BENCHMARK(BM_ExpLatencyReal48);
+BENCHMARK(BM_ExpLatencyHost);
 
 }  // namespace

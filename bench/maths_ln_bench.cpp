@@ -1,5 +1,7 @@
 // ln of the 48-bit real beside the host's double logarithm, on the kernel's
-// arguments: 40-bit values spread over [1, 2501].
+// arguments: 40-bit values spread over [1, 2501]. Throughput (independent
+// calls) and latency (each call waiting for the one before, as in the
+// kernel's chain).
 #include <benchmark/benchmark.h>
 
 #include <bit>
@@ -8,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "latency_chain.hpp"
 #include "real48/maths/maths.hpp"
 
 namespace {
@@ -44,5 +47,21 @@ void BM_LnHostDouble(benchmark::State& state) { RunOverArguments<HostLog>(state)
 
 BENCHMARK(BM_LnReal48);
 BENCHMARK(BM_LnHostDouble);
+
+// The chains' steps are exact for ours: the results and the arguments are
+// 40-bit values of at most 2^12, multiples of 2^-40 once the result is at
+// least 1/2 (RunChain checks it).
+double LnThenExp(double x) { return kluven::real48_detail::Exp(kluven::real48_detail::Ln(x)); }
+double HostLogThenExp(double x) { return std::exp(std::log(x)); }
+
+void BM_LnLatencyReal48(benchmark::State& state) { kluven_bench::RunChain<kluven::real48_detail::Ln>(state, KernelArguments(), true); }
+void BM_LnLatencyHostDouble(benchmark::State& state) { kluven_bench::RunChain<HostLog>(state, KernelArguments(), false); }
+void BM_LnExpLatencyReal48(benchmark::State& state) { kluven_bench::RunChain<LnThenExp>(state, KernelArguments(), true); }
+void BM_LnExpLatencyHostDouble(benchmark::State& state) { kluven_bench::RunChain<HostLogThenExp>(state, KernelArguments(), false); }
+
+BENCHMARK(BM_LnLatencyReal48);
+BENCHMARK(BM_LnLatencyHostDouble);
+BENCHMARK(BM_LnExpLatencyReal48);
+BENCHMARK(BM_LnExpLatencyHostDouble);
 
 }  // namespace

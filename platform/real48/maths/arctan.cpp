@@ -29,6 +29,7 @@
 // decides every argument.
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "real48/maths/double_double.hpp"
@@ -44,6 +45,9 @@ namespace {
 
 constexpr double kGridSteps = 32;
 constexpr double kGridStep = 0x1p-5;
+// Adding 1.5 2^47 rounds a t in [0, 1] to the nearest multiple of 2^-5 (the
+// sum's ulp), and the sum's low bits are then the grid index.
+constexpr double kGridShifter = 0x1.8p47;
 
 // Sets out when x is one of the special cases of the header.
 bool DecidedWithoutEvaluation(double x, double& out) {
@@ -83,12 +87,16 @@ bool ArctanFast(double x, double& out) {
   // a > 1: t = (1/a)(1 + d), |d| <= u; arctan moves by at most
   // u t / (1 + t^2) (1 + 2u) <= 0.51 u absolute (t/(1 + t^2) <= 1/2).
   const double t = inverted ? 1 / a : a;
-  const int i = GridIndex(t);
-  const double c = i * kGridStep;
-  // t - c exact (GridIndex); 1 + t c has relative error <= u t c / (1 + t c)
+  // c = i/32 nearest t: |t - c| <= 2^-6, so for i >= 1 t is within [c/2,
+  // 2c] and t - c is exact (Sterbenz); for i = 0, |t| <= 2^-6. So the bounds
+  // stated at GridIndex hold, without its conversions to and from int.
+  const double shifted = t + kGridShifter;
+  const double c = shifted - kGridShifter;
+  const auto i = static_cast<std::size_t>(std::bit_cast<std::uint64_t>(shifted) & 63U);
+  // t - c exact; 1 + t c has relative error <= u t c / (1 + t c)
   // + u <= 1.5 u; the division adds u: |r - rho| <= 2.51 u |rho|, which moves
   // arctan by at most 2.51 u |rho|.
-  // (i = 0, which is a > 64 or a < 1/64: r = t exactly, without the division.)
+  // (i = 0, which is a >= 64 or a <= 1/64: r = t exactly, without the division.)
   double r = t;
   if (i != 0) {
     r = (t - c) / (1 + t * c);
@@ -99,21 +107,32 @@ bool ArctanFast(double x, double& out) {
   // The sum p = r + K rounds once: u |p|.
   const double r2 = r * r;
   const double p = r + r * (r2 * (kFastCoefficients[0] + r2 * (kFastCoefficients[1] + r2 * kFastCoefficients[2])));
-  // Table entry within 2^-106 of its value; hi + sum exact (|hi| >= pi/4 >
-  // |p| for a > 1; for a <= 1, arctan(c) >= arctan(1/32) > |p| or it is 0);
-  // the low sum rounds once: u (|sum.lo| + |base.lo|) <= 2 u^2 |hi|.
-  const DoubleDouble base = inverted ? kComplementOfGrid[i] : kArctanOfGrid[i];
-  const DoubleDouble sum = FastTwoSum(base.hi, inverted ? -p : p);
+  double rounded = 0;
+  if (inverted) {
+    // a > 1, |rho| <= 2^-6, f >= pi/4, absolute in u: 0.51 (t) + 2.51 2^-6
+    // (r) + 0.033 2^-6 (approximation) + 2^-6 (p) + 2^-53 (table), and
+    // base.lo - p (below 2^-6 (1 + 2^-39)) rounds by 2^-6: below 0.59u, the
+    // error of base.hi + (base.lo - p) before its rounding, which adds half
+    // an ulp. The result is at least pi/4, so u <= ulp: the double y is
+    // within 1.09 ulp of f, inside the two-ulp margin.
+    const DoubleDouble& base = kComplementOfGrid[i];
+    if (!RoundIfFarFromBoundary(base.hi + (base.lo - p), 2, rounded)) {
+      return false;
+    }
+    out = WithSignOf(x, rounded);
+    return true;
+  }
+  // Table entry within 2^-106 of its value; hi + sum exact (arctan(c) >=
+  // arctan(1/32) > |p| or it is 0); the low sum rounds once:
+  // u (|sum.lo| + |base.lo|) <= 2 u^2 |hi|.
+  const DoubleDouble base = kArctanOfGrid[i];
+  const DoubleDouble sum = FastTwoSum(base.hi, p);
   const double lo = sum.lo + base.lo;
-  // a > 1, |rho| <= 2^-6, f >= pi/4: 0.51 u + 2.51 u 2^-6 + 0.033 u 2^-6
-  //   + u 2^-6 (p) + 3 u^2 (tables, low sum) < 0.57 u < 2^-53 absolute.
   // a <= 1: f >= arctan(c) - |rho| and |rho| <= 2^-6 (1 + 2^-40), so
   //   |rho| <= 1.0003 f for i >= 1, and rho = t = a, f = arctan a for i = 0:
   //   (2.51 u + 0.033 u + 2^-11 u + u) 1.0003 + 3 u^2 < 3.55 u < 2^-51.1
   //   relative, and 2^-50 |hi| covers it.
-  const double err = inverted ? 0x1p-53 : 0x1p-50 * sum.hi;
-  double rounded = 0;
-  if (!RoundIfDecided(sum.hi, lo, err, rounded)) {
+  if (!RoundIfDecided(sum.hi, lo, 0x1p-50 * sum.hi, rounded)) {
     return false;
   }
   out = WithSignOf(x, rounded);

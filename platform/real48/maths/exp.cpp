@@ -20,8 +20,8 @@
 // an overflow, one below 2^-128 is 0 (the scaled results there are normal
 // doubles, so the rounding test works on them as anywhere else).
 //
-// Fast path: double evaluation, relative error below 2^-59.32 (account in
-// ExpFast); the rounding test (RoundIfFarFromBoundary: the result within one
+// Fast path: double evaluation, relative error below 2^-58.95 (account in
+// FastPath); the rounding test (RoundIfFarFromBoundary: the result within one
 // ulp of its double) sends about one result in 8000 to the accurate path.
 // Accurate path: double-double, relative error below 2^-102.5 (account in
 // ExpAccurate); what its rounding test leaves goes to the exact tier
@@ -65,8 +65,11 @@ struct Reduction {
 };
 
 Reduction Reduce(double x) {
-  const double kd = (x * kInverseStep + kRoundingShifter) - kRoundingShifter;
-  const auto k = static_cast<std::int32_t>(kd);
+  // The shifted value holds k in its low bits (two's complement), read
+  // from them rather than from kd, which saves a conversion.
+  const double shifted = x * kInverseStep + kRoundingShifter;
+  const double kd = shifted - kRoundingShifter;
+  const auto k = static_cast<std::int32_t>(static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(shifted)));
   const std::int32_t m = k >> kTableBits;  // floor(k / 128): arithmetic shift
   const auto j = static_cast<std::uint32_t>(k) & ((1U << kTableBits) - 1U);
   const double scale = std::bit_cast<double>(static_cast<std::uint64_t>(m + 1023) << 52);
@@ -106,31 +109,36 @@ inline bool FastPath(double x, double& out) {
   // omitted k kStepLo, below 2^14.03 2^-101): |e| < 2^-61.98, a relative
   // error of exp below 2^-61.98.
   const double r = red.headOfR - red.k * kStepMid;
-  // p = exp(r) - 1: the polynomial's relative error 2^-65.36 (Sollya); its
-  // evaluation: q (in [0.499, 0.501]) within 2^-52.99 (two additions rounding
-  // 2^-54 each, the rest below 2^-64), r^2 within 2^-53 relative, so r^2 q
-  // (below 2^-18.05) within 2^-69; the last addition rounds by at most 2^-62
-  // (|p| < 2^-8): p within 2^-61.98 of 1 + r + r^2 q(r) - 1.
+  // T (1 + r + r^2 q(r)) with T = 2^m 2^(j/128) = th + tl, q of degree 3
+  // (relative error of 1 + r + r^2 q: 2^-65.36, Sollya). The scaling by 2^m
+  // is exact (the results and the table's low parts are normal doubles), so
+  // the account is relative to th, and every bit below the 40-bit
+  // significand is as without it. The sum is spread out so that each term
+  // waits for at most three multiplications after r:
+  //   th + (((tl + th r) + th r^2 (q0 + q1 r)) + th r^4 (q2 + q3 r)).
+  // |r| < 2^-8.52, r^2 < 2^-17.04, r^4 < 2^-34.08.
+  //  A = th r: rounding 2^-53 |A| <= 2^-61.52 th.
+  //  B = (th r^2)(q0 + q1 r): q0 + q1 r (in [0.499, 0.501]) within 2^-53.99,
+  //    2^-52.99 relative; th r^2 and the product a rounding each: B within
+  //    4.02u |B|, |B| <= 2^-18.04 th: 2^-69.03 th.
+  //  C = (th r^4)(q2 + q3 r), |C| <= 2^-38.6 th, within 6u |C|: 2^-89 th.
+  //  The three sums below the last, each below 2^-8.5 th: 2^-61.5 th each.
+  //  tl p, left out: |tl| <= 2^-53 th, |p| < 2^-8.51: 2^-61.52 th.
+  // Evaluation: 5 2^-61.5 + 2^-69.03 + 2^-89 < 2^-59.16 th.
+  const double th = red.tableHi * red.scale;
+  const double tl = red.tableLo * red.scale;
   const double r2 = r * r;
-  const double q = (kFastQ[0] + r * kFastQ[1]) + r2 * (kFastQ[2] + r * kFastQ[3]);
-  const double p = r + r2 * q;
-  // T (1 + p) as hi + T_lo + hi p, relative to T_hi: the product rounds by
-  // 2^-53 |T_hi p| <= 2^-61.52, the sum with T_lo (below 2^-53 T_hi) by
-  // 2^-61.51, and T_lo p (left out) is below 2^-61.52; the table 2^-107.1.
-  // FastTwoSum is exact (|lo| < T_hi), the scaling by 2^m too.
-  const DoubleDouble sum = FastTwoSum(red.tableHi, red.tableLo + red.tableHi * p);
-  // Total, relative to exp(x) >= T_hi (1 - 2^-8.52) / (1 + 2^-53):
-  // 2^-61.98 + 2^-65.36 + (2^-61.98 + 3 2^-61.5) 1.0028 < 2^-59.32; the test
-  // allows 2^-59.25, which also covers |exp(x)| <= (1 + 2^-59) hi. sum.hi
-  // is hi + lo rounded (half an ulp): |exp(x) - sum.hi| < (0.5 + 2^-6.2) ulp,
-  // below one ulp of sum.hi. The rounding commutes with the exact scaling by
-  // 2^m, so it is done first. The result may lie outside the format: callers
-  // check its range.
-  if (!RoundIfFarFromBoundary(sum.hi, 1, out)) {
-    return false;
-  }
-  out *= red.scale;
-  return true;
+  const double r4 = r2 * r2;
+  const double a = kFastQ[0] + r * kFastQ[1];
+  const double b = kFastQ[2] + r * kFastQ[3];
+  const double tail = ((tl + th * r) + (th * r2) * a) + (th * r4) * b;
+  // Total, relative to exp(x) >= th (1 - 2^-8.52) / (1 + 2^-53):
+  // (2^-61.98 + 2^-65.36 + 2^-59.16) 1.0028 < 2^-58.95. y is the last sum
+  // rounded (half an ulp; |tail| < th, exact scaling as above), and
+  // exp(x) < 2 ulp(y) 2^52, so |exp(x) - y| < (0.5 + 2^-5.95) ulp(y),
+  // below the one-ulp margin. The result may lie outside the format:
+  // callers check its range.
+  return RoundIfFarFromBoundary(th + tail, 1, out);
 }
 
 // 2^-41 < |x| <= 87: no special case, and the result is inside the format

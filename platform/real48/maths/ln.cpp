@@ -18,7 +18,7 @@
 // |ln x| >= -ln(1 - 2^-8) > 2^-8 (the intervals next to the centre, k = 0),
 // and |ln x| >= 0.31 when k != 0. Results are below 89 in magnitude.
 //
-// Fast path: double evaluation, relative error below 2^-58.3 (account in
+// Fast path: double evaluation, relative error below 2^-57.99 (account in
 // LnFast), so err = 2^-57 |result|, less than a sixteenth of the result's
 // double ulp: the rounding is decided by the result's own bits except when it
 // is exactly a 40-bit midpoint (1 in 2^13), where the full test looks at lo.
@@ -76,21 +76,23 @@ bool LnFast(double x, double& out) {
   // interval off the centre, where |t.hi| >= |r|, checked by ln.py).
   const DoubleDouble head = FastTwoSum(w, r);
 
-  // ln(1 + r) - r ~ r^2 (c2 + c3 r + ... + c7 r^5), in Estrin's order.
+  // ln(1 + r) - r ~ c2 r^2 + ... + c7 r^7, as four terms that each wait for
+  // at most three multiplications after r:
+  //   p = (r^2 (c2 + c3 r) + r^4 (c4 + c5 r)) + ((c6 r^2) r^4 + ((c7 r) r^2) r^4).
   // Approximation: |r + p - ln(1 + r)| <= 2^-60.7 |ln(1 + r)| (supnorm).
-  // Evaluation: |r| <= 2^-7; the pairs a, b, cc are within 0.506u, 0.254u,
-  // 0.17u of their values (|a| <= 0.503, |b| <= 0.252, |cc| <= 0.168);
-  // |r2 (b + r2 cc)| <= 2^-16 with error 2^-14 u; q is within 1.01u of its
-  // value and |q| >= 0.497, so 2.04u relative; p = r2 q adds two roundings:
-  // p within 4.1u |p| of its value, and |p| <= 0.505 r^2 <= 2^-7.98 |ln(1 + r)|
-  // (|ln(1 + r)| >= 0.996 |r|): 2^-58.94 |ln(1 + r)|.
-  // Polynomial total: 2^-60.7 + 2^-58.94 < 2^-58.4 relative to ln(1 + r).
+  // Evaluation, |r| <= 2^-7, in units of u r^2: the pairs are within 0.506u
+  // and 0.254u (|c2 + c3 r| in [0.497, 0.503], |c4 + c5 r| in [0.248,
+  // 0.252]); r^2 (c2 + c3 r) within 3.02u of itself, 1.519; r^4 (c4 + c5 r)
+  // within 5.03u, below 2^-14 r^2 0.252, and the two r^6, r^7 terms below
+  // 2^-28 r^2: 0.0001 together; the three sums, each below 0.504 r^2, 1.512.
+  // So p within 3.032 u r^2, and |ln(1 + r)| >= 0.996 |r|: 3.045 u |r| <
+  // 2^-58.39 |ln(1 + r)|. |p| <= 0.505 r^2 <= 2^-7.98 |ln(1 + r)|.
+  // Polynomial total: 2^-60.7 + 2^-58.39 < 2^-58.1 relative to ln(1 + r).
   const double r2 = r * r;
-  const double a = kLnFast[0] + kLnFast[1] * r;
-  const double b = kLnFast[2] + kLnFast[3] * r;
-  const double cc = kLnFast[4] + kLnFast[5] * r;
-  const double q = a + r2 * (b + r2 * cc);
-  const double p = r2 * q;
+  const double r4 = r2 * r2;
+  const double low = r2 * (kLnFast[0] + kLnFast[1] * r) + r4 * (kLnFast[2] + kLnFast[3] * r);
+  const double high = (kLnFast[4] * r2) * r4 + ((kLnFast[5] * r) * r2) * r4;
+  const double p = low + high;
 
   // The low parts: |k kLn2Mid| <= 2^-41.9 and |t.mid| <= 2^-46, so the sum
   // m is rounded by at most 2^-94.8; the parts left out (k kLn2Lo, t.lo) are
@@ -105,13 +107,13 @@ bool LnFast(double x, double& out) {
   const DoubleDouble y = FastTwoSum(head.hi, tail);
 
   // Total, relative to ln x:
-  //  centre, k = 0: the polynomial alone, 2^-58.4;
-  //  off the centre: 2^-58.4 |ln(1 + r)| <= 2^-66.39 (|ln(1 + r)| <= 2^-7.99),
-  //    plus 2^-69.9 + 2^-92 of roundings and table, below 2^-66.3 absolute,
-  //    and |ln x| > 2^-8: 2^-58.3;
-  //  centre, k != 0: 2^-58.4 2^-6.99 + 2^-67.98 + 2^-92 < 2^-65.1 absolute,
-  //    and |ln x| >= 0.68: 2^-64.5.
-  // So 2^-58.3 |ln x| <= 2^-58.3 (1 + 2^-52) |y.hi|, below err = 2^-57 |y.hi|.
+  //  centre, k = 0: the polynomial alone, 2^-58.1;
+  //  off the centre: 2^-58.1 |ln(1 + r)| <= 2^-66.09 (|ln(1 + r)| <= 2^-7.99),
+  //    plus 2^-69.9 + 2^-92 of roundings and table, below 2^-65.99 absolute,
+  //    and |ln x| > 2^-8: 2^-57.99;
+  //  centre, k != 0: 2^-58.1 2^-6.99 + 2^-67.98 + 2^-92 < 2^-64.9 absolute,
+  //    and |ln x| >= 0.68: 2^-64.3.
+  // So 2^-57.99 |ln x| <= 2^-57.99 (1 + 2^-52) |y.hi|, below err = 2^-57 |y.hi|.
   //
   // The rounding test, cheaply: err < 2^-4 ulp(y.hi) and |y.lo| <= ulp(y.hi)/2,
   // so ln x lies within 0.57 ulp(y.hi) of y.hi: within the one-ulp margin of
