@@ -22,8 +22,7 @@ PI_M=313798599202
 LN_END=121601261569
 EXP_END=526391191798
 
-"$SEARCH" sample sin 20 126 4000000 8 $LOG2_T > "$RAW/sin_huge.txt"; tail -n 1 "$RAW/sin_huge.txt"
-"$SEARCH" sample cos 20 126 4000000 8 $LOG2_T > "$RAW/cos_huge.txt"; tail -n 1 "$RAW/cos_huge.txt"
+# (sin and cos of huge arguments: sample.sh)
 for fn in sin cos; do
   scan $fn 1 -1 $PI_M all
   scan $fn 1 0 0 $PI_M

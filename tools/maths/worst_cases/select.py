@@ -28,6 +28,10 @@ def main():
                     x_bytes, x_hex, log2_d, r_bytes = " ".join(rest[:6]), rest[6], float(rest[7]), " ".join(rest[8:14])
                     cases.append((log2_d, x_bytes, x_hex, r_bytes))
         cases.sort()
+        scanned = sum(int(line.split(" arguments,")[0].split()[-1]) for line in coverage if line.startswith("# covered"))
+        sampled = sum(int(line.split(" random arguments")[0].split()[-1]) for line in coverage if line.startswith("# sampled"))
+        if cases:
+            print(f"{fn}: {scanned} arguments scanned, {sampled} sampled; smallest d = 2^{cases[0][0]:.2f} at {cases[0][2]}")
         kept = [c for i, c in enumerate(cases) if i < KEEP or c[0] < LIMIT]
         with open(os.path.join(out, fn + ".txt"), "w") as f:
             f.write(f"# Hardest-to-round arguments of {fn} at 40 bits, to nearest.\n")
