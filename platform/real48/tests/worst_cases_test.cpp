@@ -5,7 +5,7 @@
 // of them, and the fast path, when it claims a result, claims the right one.
 #include <gtest/gtest.h>
 
-#include <iterator>
+#include <ostream>
 #include <string>
 
 #include "real48/maths/maths.hpp"
@@ -47,6 +47,8 @@ const FunctionUnderTest kFunctions[] = {
     {Function::kSin, "sin", maths::Sin, maths::SinFast, maths::SinAccurate, mpfr_sin},
     {Function::kCos, "cos", maths::Cos, maths::CosFast, maths::CosAccurate, mpfr_cos},
 };
+
+void PrintTo(const FunctionUnderTest& f, std::ostream* os) { *os << f.name; }
 
 class WorstCasesTest : public testing::TestWithParam<FunctionUnderTest> {};
 
