@@ -37,7 +37,7 @@ scan arctan 1 11 0 $LN_END
 scan ln 1 -100 0 all
 scan exp -1 5 0 all
 scan arctan 1 -10 0 all
-scan sin 1 1 0 all
-scan cos 1 1 0 all
+scan sin 1 -10 0 all
+scan cos 1 -10 0 all
 e=-1
 while [ $e -ge -41 ]; do scan exp 1 $e 0 all; e=$((e - 1)); done
