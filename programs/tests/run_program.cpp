@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace kluven::testing {
 namespace {
@@ -70,6 +71,19 @@ void Drain(int out, int err, int master, RunResult& result) {
   }
 }
 
+// A cross build's programs run under the emulator that runs its tests.
+#ifndef KLUVEN_PROGRAM_EMULATOR
+#define KLUVEN_PROGRAM_EMULATOR
+#endif
+std::vector<char*> CommandLine(const std::string& path) {
+  std::vector<const char*> words = {KLUVEN_PROGRAM_EMULATOR path.c_str(), nullptr};
+  std::vector<char*> line;
+  for (const char* word : words) {
+    line.push_back(const_cast<char*>(word));  // execv's prototype; it writes nothing
+  }
+  return line;
+}
+
 }  // namespace
 
 RunResult RunProgram(const std::string& path, const RunOptions& options) {
@@ -110,6 +124,7 @@ RunResult RunProgram(const std::string& path, const RunOptions& options) {
     ::sigprocmask(SIG_BLOCK, &interrupt, &previous);
   }
 
+  const std::vector<char*> commandLine = CommandLine(path);
   const pid_t child = ::fork();
   Check(child >= 0, "fork");
   if (child == 0) {
@@ -146,7 +161,7 @@ RunResult RunProgram(const std::string& path, const RunOptions& options) {
     if (options.interruptAtStart) {
       ::raise(SIGINT);  // stays pending: blocked, and exec keeps the mask
     }
-    ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    ::execv(commandLine[0], commandLine.data());
     ::_exit(127);
   }
   if (options.interruptAtStart) {
