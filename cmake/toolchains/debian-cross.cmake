@@ -36,5 +36,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The target's C and C++ run time are the cross compiler's, under /usr/<triplet>.
-set(CMAKE_CROSSCOMPILING_EMULATOR "${kluven_emulator};-L;/usr/${kluven_gnu_triplet}")
+# The target's C and C++ run time are the cross compiler's, under /usr/<triplet>;
+# MPFR and GMP are in the unpacked packages (the loader looks for GMP, which
+# only MPFR needs, in the library path rather than in the test's own).
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    "${kluven_emulator};-L;/usr/${kluven_gnu_triplet};-E;LD_LIBRARY_PATH=${KLUVEN_TARGET_ROOT}/usr/lib/${kluven_library_arch}")

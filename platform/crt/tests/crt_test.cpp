@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fenv.h>
+
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -129,6 +131,13 @@ class FloatingPointTrap : public ::testing::TestWithParam<TrapCase> {};
 
 TEST_P(FloatingPointTrap, IsReportedAndEndsWithStatusOne) {
   const TrapCase& c = GetParam();
+  crt::StartRunTime("crt_test");
+  // Trapping is optional on some processors (most aarch64 cores, and
+  // qemu-user's emulation of them): the unmask is then ignored and the
+  // arithmetic goes on with an infinity or a NaN.
+  if ((fegetexcept() & (FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW)) == 0) {
+    GTEST_SKIP() << "this processor does not trap floating-point exceptions";
+  }
   EXPECT_EXIT(
       {
         crt::StartRunTime("crt_test");

@@ -35,6 +35,9 @@ struct FaultCase {
   std::function<void()> fault;
 };
 
+// Test names and failure reports show the case, not its bytes.
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+
 class RunErrorDeath : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(RunErrorDeath, ReportsAndExitsWithTheErrorNumber) {
