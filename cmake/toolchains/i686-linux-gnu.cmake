@@ -14,3 +14,9 @@ include("${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake")
 # the x87, as kluven_plain needs.
 set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
 set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
+
+# Linked statically: under qemu-i386 7.2 the child of a fork in a dynamically
+# linked 32-bit program hangs in the C library, and the process tests fork.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(MPFR_LIBRARY "${KLUVEN_TARGET_ROOT}/usr/lib/${kluven_library_arch}/libmpfr.a" CACHE FILEPATH "")
+set(GMP_LIBRARY "${KLUVEN_TARGET_ROOT}/usr/lib/${kluven_library_arch}/libgmp.a" CACHE FILEPATH "")

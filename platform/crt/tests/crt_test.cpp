@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fenv.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cfloat>
@@ -127,15 +128,26 @@ const TrapCase kTrapCases[] = {
 
 void PrintTo(const TrapCase& c, std::ostream* out) { *out << c.name; }
 
+// Trapping is optional: most aarch64 cores have no floating-point traps, and
+// qemu-user delivers none on any target. There the unmask has no effect and
+// the arithmetic goes on with an infinity or a NaN.
+bool DivisionByZeroTraps() {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    crt::StartRunTime("crt_test");
+    Sink = 1.0 / Zero;
+    std::_Exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 class FloatingPointTrap : public ::testing::TestWithParam<TrapCase> {};
 
 TEST_P(FloatingPointTrap, IsReportedAndEndsWithStatusOne) {
   const TrapCase& c = GetParam();
-  crt::StartRunTime("crt_test");
-  // Trapping is optional on some processors (most aarch64 cores, and
-  // qemu-user's emulation of them): the unmask is then ignored and the
-  // arithmetic goes on with an infinity or a NaN.
-  if ((fegetexcept() & (FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW)) == 0) {
+  if (!DivisionByZeroTraps()) {
     GTEST_SKIP() << "this processor does not trap floating-point exceptions";
   }
   EXPECT_EXIT(
