@@ -3,6 +3,8 @@
 // Overhead calibrate to 1 us.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "hrtimer/hrtimer.hpp"
 
 namespace {
@@ -30,5 +32,14 @@ void BM_StartStopPair(benchmark::State& state) {
   hr::RestoreTimerHardware();
 }
 BENCHMARK(BM_StartStopPair);
+
+// The floor under a pair: its two readings take the host clock once each.
+void BM_TwoHostClockReads(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(std::chrono::steady_clock::now());
+    benchmark::DoNotOptimize(std::chrono::steady_clock::now());
+  }
+}
+BENCHMARK(BM_TwoHostClockReads);
 
 }  // namespace

@@ -9,7 +9,7 @@ constexpr std::int32_t TenthNanosecondsPerCount = 8381;  // 0.8381 us
 
 }  // namespace
 
-std::int32_t ElapsedMicroseconds(TimerReading start, TimerReading stop) {
+std::int32_t ElapsedMicroseconds(const TimerReading& start, const TimerReading& stop) {
   // The channel counts down from the top: the count difference is start
   // minus stop, in -65535..65535.
   std::int32_t counts = static_cast<std::int32_t>(static_cast<std::uint16_t>(65535 - stop.PitCount)) -

@@ -107,7 +107,9 @@ void ReadTimer(TimerNumber n, std::int32_t& count, std::int32_t& total);
 
 // Microseconds from start to stop less Overhead, never negative. A stretch of
 // 2^31 us (39099 ticks) or more wraps and reads as 0.
-std::int32_t ElapsedMicroseconds(TimerReading start, TimerReading stop);
+// By reference, as a reading just stored in halves is read back in halves:
+// a whole load of it would wait for both stores to retire.
+std::int32_t ElapsedMicroseconds(const TimerReading& start, const TimerReading& stop);
 
 // SetTimerHardware, then CalibrateTimers.
 void InitTimerLibrary();

@@ -31,6 +31,8 @@ void ReadTimerHardware(TimerReading& reading) {
   // The latch comes before the tick word and both inside one interrupt-free
   // window, so the pair is consistent: a reload just before the latch shows
   // as a count near the top with the old tick word, its tick still pending.
+  // The six accesses run back to back, well inside one input clock.
+  const pc::BackToBackAccesses accesses;
   pc::DisableInterrupts();
   pc::WritePort(pc::TimerControlPort, Channel0Latch);
   const std::uint8_t low = pc::ReadPort(pc::TimerChannel0Port);

@@ -22,8 +22,10 @@ void ResetInterrupts() {
 
 std::uint64_t SyncMachine() {
   EnsurePoweredOn();
-  std::uint64_t now = ReadInputClock();
-  if (now < LastSyncedClock) now = LastSyncedClock;  // the machine's time never runs back
+  const std::uint64_t now = ReadInputClock();
+  // The machine's time never runs back, and the timer has been brought up
+  // to the last sync already.
+  if (now <= LastSyncedClock) return LastSyncedClock;
   LastSyncedClock = now;
   const std::uint64_t edges = AdvanceIntervalTimer(now);
   if (edges != 0) {

@@ -48,6 +48,16 @@ std::uint8_t LatchedStatus = 0;
 
 std::uint64_t EdgesCountedUntil = 0;
 
+// The first rising edge of the present schedule after EdgesCountedUntil, so
+// that a sync before it needs no arithmetic. NoEdge when none will come; 0
+// (before any edge can be) when the schedule has changed since it was found.
+// Only a load starts a new schedule (a reload finds its edge itself); a
+// stopped channel has no edges, so stopping one leaves the value a bound.
+constexpr std::uint64_t NoEdge = ~std::uint64_t{0};
+std::uint64_t NextEdgeAt = 0;
+
+void ScheduleChanged() { NextEdgeAt = 0; }
+
 // Modes 6 and 7 are aliases of 2 and 3.
 std::uint8_t CountingMode() { return ProgrammedMode >= 6 ? static_cast<std::uint8_t>(ProgrammedMode - 4) : ProgrammedMode; }
 
@@ -55,19 +65,27 @@ std::uint32_t FullCount() { return Bcd ? 10000 : 65536; }
 
 bool IsPeriodicMode() { return CountingMode() == 2 || CountingMode() == 3; }
 
+// Clocks since the last reload of a periodic mode, (now - L) % N for now >= L.
+// The periods end at L + kN, the edges; within the one that ends at the next
+// edge found, the place needs no division.
+std::uint32_t ClocksIntoPeriod(std::uint64_t now) {
+  if (now < NextEdgeAt && NextEdgeAt - now <= Divisor) return static_cast<std::uint32_t>(Divisor - (NextEdgeAt - now));
+  return static_cast<std::uint32_t>((now - LoadedAt) % Divisor);
+}
+
 std::uint32_t RawValue(std::uint64_t now) {
   if (!Counting || now < LoadedAt) return FrozenValue;
   const std::uint64_t elapsed = now - LoadedAt;
   const std::uint32_t n = Divisor;
   switch (CountingMode()) {
     case 2:
-      return n - static_cast<std::uint32_t>(elapsed % n);
+      return n - ClocksIntoPeriod(now);
     case 3: {
       // Down by 2 through two half periods. An odd N spends one clock more in
       // the high half: N, N-1, N-3, ..., 2, then N, N-3, N-5, ..., 2.
-      const auto inPeriod = static_cast<std::uint32_t>(elapsed % n);
+      const std::uint32_t inPeriod = ClocksIntoPeriod(now);
       const std::uint32_t highHalf = (n + 1) / 2;
-      if (n % 2 == 0) return n - 2 * (inPeriod % highHalf);
+      if (n % 2 == 0) return n - 2 * (inPeriod < highHalf ? inPeriod : inPeriod - highHalf);
       if (inPeriod < highHalf) return inPeriod == 0 ? n : n + 1 - 2 * inPeriod;
       const std::uint32_t inLowHalf = inPeriod - highHalf;
       return inLowHalf == 0 ? n : n - 1 - 2 * inLowHalf;
@@ -82,7 +100,9 @@ std::uint32_t RawValue(std::uint64_t now) {
 }
 
 std::uint16_t ShownValue(std::uint32_t raw) {
-  std::uint32_t value = raw % FullCount();
+  // Above the full count only after a switch to BCD froze a binary count.
+  const std::uint32_t full = FullCount();
+  std::uint32_t value = raw < full ? raw : raw % full;
   if (!Bcd) return static_cast<std::uint16_t>(value);
   std::uint32_t bcd = 0;
   for (std::uint32_t shift = 0; shift < 16; shift += 4) {
@@ -118,6 +138,20 @@ std::uint64_t EdgesThrough(std::uint64_t x) {
   }
 }
 
+// The first rising edge of the present schedule after clock x: the least
+// clock at which EdgesThrough grows past EdgesThrough(x).
+std::uint64_t EdgeAfter(std::uint64_t x) {
+  if (!Counting) return NoEdge;
+  const std::uint64_t firstEdge = LoadedAt + Divisor;
+  switch (CountingMode()) {
+    case 0: return x < firstEdge ? firstEdge : NoEdge;
+    case 2:
+    case 3: return x < LoadedAt ? firstEdge : LoadedAt + ((x - LoadedAt) / Divisor + 1) * Divisor;
+    case 4: return x < firstEdge + 1 ? firstEdge + 1 : NoEdge;
+    default: return NoEdge;
+  }
+}
+
 std::uint32_t DecodeCount(std::uint16_t written) {
   if (!Bcd) return written == 0 ? 65536 : written;
   std::uint32_t value = 0;
@@ -126,6 +160,7 @@ std::uint32_t DecodeCount(std::uint16_t written) {
 }
 
 void LoadCount(std::uint16_t written, std::uint64_t now) {
+  ScheduleChanged();
   const std::uint32_t n = DecodeCount(written);
   const std::uint8_t mode = CountingMode();
   if (mode == 1 || mode == 5) {
@@ -188,10 +223,17 @@ void ResetIntervalTimer() {
   CountLatched = false;
   StatusLatched = false;
   EdgesCountedUntil = 0;
+  ScheduleChanged();
 }
 
 std::uint64_t AdvanceIntervalTimer(std::uint64_t now) {
   if (now <= EdgesCountedUntil) return 0;
+  // A pending reload comes at the end of a period, itself an edge, so it
+  // cannot come before the next edge either.
+  if (now < NextEdgeAt) {
+    EdgesCountedUntil = now;
+    return 0;
+  }
   std::uint64_t edges = 0;
   if (ReloadPending && now >= PendingReloadAt) {
     edges = EdgesThrough(PendingReloadAt) - EdgesThrough(EdgesCountedUntil);
@@ -202,6 +244,7 @@ std::uint64_t AdvanceIntervalTimer(std::uint64_t now) {
   }
   edges += EdgesThrough(now) - EdgesThrough(EdgesCountedUntil);
   EdgesCountedUntil = now;
+  NextEdgeAt = EdgeAfter(now);
   return edges;
 }
 

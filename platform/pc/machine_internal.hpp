@@ -15,9 +15,15 @@ inline void EnsurePoweredOn() {
   if (!MachinePoweredOn) PowerOnMachine();
 }
 
-// The input clock.
+// The input clock. Back-to-back accesses share one host clock reading once
+// the first of them has taken it; that much is inline, as every access asks.
 void StartInputClock(ClockSource source);
-std::uint64_t ReadInputClock();
+extern bool HeldReadingTaken;
+extern std::uint64_t HeldReading;
+std::uint64_t ReadInputClockAfresh();
+inline std::uint64_t ReadInputClock() { return HeldReadingTaken ? HeldReading : ReadInputClockAfresh(); }
+// Within back-to-back accesses, makes the next clock read take the present.
+void ForgetHeldInputClock();
 
 // Brings the lazily modelled parts up to the present: the timer's interrupt
 // edges since the last call are served now, or left pending while interrupts

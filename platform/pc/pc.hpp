@@ -43,6 +43,23 @@ void DisableInterrupts();
 void EnableInterrupts();
 bool InterruptsEnabled();
 
+// A few accesses made back to back, as a short run of instructions makes
+// them: while one of these lives, the accesses all take the input clock of the
+// first of them, so the host clock is read once for the run instead of at
+// every access. On this processor such a run takes a small part of one input
+// clock (0.84 us), so its accesses nearly always fall between the same two
+// clock edges anyway; taking them at one clock is what the machine shows
+// then. A port-write hook and a delay let time pass on purpose, so after
+// either the next access reads the clock afresh. The stepped clock is not
+// affected.
+class BackToBackAccesses {
+ public:
+  BackToBackAccesses();
+  ~BackToBackAccesses();
+  BackToBackAccesses(const BackToBackAccesses&) = delete;
+  BackToBackAccesses& operator=(const BackToBackAccesses&) = delete;
+};
+
 // A processor delay loop: returns once the input clock has advanced by this
 // many clocks. With the stepped clock nothing else could advance it, so the
 // wait steps it itself.

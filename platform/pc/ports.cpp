@@ -12,7 +12,10 @@ void SetPortWriteHook(PortWriteHook hook) {
 
 void WritePort(std::uint16_t port, std::uint8_t value) {
   EnsurePoweredOn();
-  if (CurrentPortWriteHook != nullptr) CurrentPortWriteHook(port, value);
+  if (CurrentPortWriteHook != nullptr) {
+    CurrentPortWriteHook(port, value);
+    ForgetHeldInputClock();
+  }
   if (port == TimerChannel0Port) {
     WriteTimerData(value);
   } else if (port == TimerControlPort) {

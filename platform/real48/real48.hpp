@@ -25,10 +25,6 @@
 #include <cmath>
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "real48/maths/maths.hpp"
 #include "real48/maths/rounding.hpp"
 
@@ -99,9 +95,9 @@ class Real48 {
 //   bits, which is the exact root's rounding unless the double is a 40-bit
 //   midpoint; then the exact integer square root. No error bound enters.
 // ln, exp, arctan, sin, cos: the project's own functions (maths/), each a fast
-//   double evaluation with a proven error bound and a rounding test, and a
+//   double evaluation with a proven error bound and a rounding test, a
 //   double-double accurate path for the arguments that the test does not
-//   decide.
+//   decide, and an exact tier of growing precision that decides the rest.
 Real48 sqrt(Real48 x);  // x < 0: fault 207
 Real48 ln(Real48 x);    // x <= 0: fault 207
 Real48 exp(Real48 x);   // underflows to zero; overflow: fault 205
@@ -170,22 +166,6 @@ std::uint64_t SqrtWordExactly(std::uint64_t positive);
 // error of the double addition (exact, as in TwoSum) tells the side; for a
 // product or quotient, integer arithmetic on the significands.
 inline bool IsFortyBitMidpoint(double y) { return (std::bit_cast<std::uint64_t>(y) & 0x1FFFU) == 0x1000U; }
-
-// A double that is not a 40-bit midpoint, rounded to 40 bits: with no tie to
-// break, adding half an ulp and truncating rounds to nearest (a carry out of
-// the significand raises the exponent, which is right).
-// On x86 the integer add and mask run on the vector register that holds the
-// double, which saves the two moves to a general register and back on the
-// chain of dependent operations.
-inline double RoundOffMidpoint(double y) {
-#if defined(__SSE2__)
-  const __m128i bits = _mm_castpd_si128(_mm_set_sd(y));
-  const __m128i rounded = _mm_and_si128(_mm_add_epi64(bits, _mm_set1_epi64x(0x1000)), _mm_set1_epi64x(~0x1FFFLL));
-  return _mm_cvtsd_f64(_mm_castsi128_pd(rounded));
-#else
-  return std::bit_cast<double>((std::bit_cast<std::uint64_t>(y) + 0x1000U) & ~std::uint64_t{0x1FFF});
-#endif
-}
 
 inline constexpr double kSmallestMagnitude = 0x1p-128;
 inline constexpr double kOverflowMagnitude = 0x1p127;

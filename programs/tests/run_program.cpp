@@ -75,8 +75,12 @@ void Drain(int out, int err, int master, RunResult& result) {
 #ifndef KLUVEN_PROGRAM_EMULATOR
 #define KLUVEN_PROGRAM_EMULATOR
 #endif
-std::vector<char*> CommandLine(const std::string& path) {
-  std::vector<const char*> words = {KLUVEN_PROGRAM_EMULATOR path.c_str(), nullptr};
+std::vector<char*> CommandLine(const std::string& path, const std::vector<std::string>& arguments) {
+  std::vector<const char*> words = {KLUVEN_PROGRAM_EMULATOR path.c_str()};
+  for (const std::string& argument : arguments) {
+    words.push_back(argument.c_str());
+  }
+  words.push_back(nullptr);
   std::vector<char*> line;
   for (const char* word : words) {
     line.push_back(const_cast<char*>(word));  // execv's prototype; it writes nothing
@@ -124,7 +128,7 @@ RunResult RunProgram(const std::string& path, const RunOptions& options) {
     ::sigprocmask(SIG_BLOCK, &interrupt, &previous);
   }
 
-  const std::vector<char*> commandLine = CommandLine(path);
+  const std::vector<char*> commandLine = CommandLine(path, options.arguments);
   const pid_t child = ::fork();
   Check(child >= 0, "fork");
   if (child == 0) {
@@ -154,7 +158,7 @@ RunResult RunProgram(const std::string& path, const RunOptions& options) {
         ::dup2(slave, 1);
         break;
     }
-    ::dup2(errPipe[1], 2);
+    ::dup2(options.standardErrorToTerminal ? slave : errPipe[1], 2);
     for (int fd = 3; fd < 1024; ++fd) {
       ::close(fd);
     }

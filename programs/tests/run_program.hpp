@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace kluven::testing {
 
@@ -25,6 +26,10 @@ struct RunOptions {
   // A break (SIGINT) is pending when the program starts: it is blocked across
   // exec and sent at once, so the program meets it as soon as it unblocks it.
   bool interruptAtStart = false;
+  // The command-line arguments after the program's name.
+  std::vector<std::string> arguments = {};
+  // Standard error on the pseudo-terminal too (needs withTerminal).
+  bool standardErrorToTerminal = false;
 };
 
 struct RunResult {

@@ -124,6 +124,19 @@ TEST_F(SteppedMachine, RaisesTheTimerInterruptAtReloadOrFullPeriod) {
   }
 }
 
+TEST_F(SteppedMachine, NewCountRearmsMode0AfterItsInterrupt) {
+  constexpr std::uint8_t Mode0LowByteOnly = 0x10;
+  WritePort(TimerControlPort, Mode0LowByteOnly);
+  WritePort(TimerChannel0Port, 3);
+  AdvanceClock(10);
+  ASSERT_EQ(TickCount(), 1u);
+  WritePort(TimerChannel0Port, 3);
+  AdvanceClock(3);
+  EXPECT_EQ(TickCount(), 1u);
+  AdvanceClock(1);
+  EXPECT_EQ(TickCount(), 2u) << "once more at the new terminal count";
+}
+
 TEST_F(SteppedMachine, LatchHoldsTheCountUntilBothBytesAreRead) {
   Program(Mode2, 1000);
   AdvanceClock(10);
@@ -242,6 +255,41 @@ TEST(HostMachine, DelayLastsAtLeastTheGivenClocks) {
   const std::uint64_t start = CurrentInputClock();
   DelayInputClocks(1200);
   EXPECT_GE(CurrentInputClock(), start + 1200);
+}
+
+void SleepAtEveryWrite(std::uint16_t, std::uint8_t) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+
+TEST(HostMachine, BackToBackAccessesShareOneClockReadingUntilTimeIsLetPass) {
+  ResetMachine(ClockSource::Host);
+  {
+    const BackToBackAccesses accesses;
+    const std::uint64_t first = CurrentInputClock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(CurrentInputClock(), first) << "held";
+    DelayInputClocks(100);
+    const std::uint64_t afterDelay = CurrentInputClock();
+    EXPECT_GE(afterDelay, first + 100 + 2 * InputClockHz / 1000) << "a delay takes the present";
+    SetPortWriteHook(SleepAtEveryWrite);
+    WritePort(0x61, 0);
+    EXPECT_GE(CurrentInputClock(), afterDelay + InputClockHz / 1000) << "so does a port-write hook";
+    SetPortWriteHook(nullptr);
+  }
+  const std::uint64_t held = [] {
+    const BackToBackAccesses accesses;
+    return CurrentInputClock();
+  }();
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_GE(CurrentInputClock(), held + 2 * InputClockHz / 1000) << "released at the end";
+}
+
+TEST(SteppedClock, BackToBackAccessesSeeEveryStep) {
+  ResetMachine(ClockSource::Stepped);
+  const BackToBackAccesses accesses;
+  AdvanceClock(5);
+  EXPECT_EQ(CurrentInputClock(), 5u);
+  AdvanceClock(7);
+  EXPECT_EQ(CurrentInputClock(), 12u);
+  ResetMachine(ClockSource::Host);
 }
 
 TEST(HostMachine, StartsWithTheTickCountAtTheLocalTimeOfDay) {

@@ -1,22 +1,220 @@
-// SCAFFOLD: replaced by the project's own exp; calls the host function meanwhile.
+// exp(x), correctly rounded to the 48-bit real.
+//
+// Method: x = k ln2/128 + r with k the integer nearest x 128/ln2, so
+// |r| <= ln2/256 < 2^-8.52; with k = 128 m + j (0 <= j < 128),
+// exp(x) = 2^m 2^(j/128) exp(r). The table holds 2^(j/128) as double-doubles
+// (relative error below 2^-107.1); exp(r) = 1 + r + r^2 q(r) with q from
+// fpminimax (tools/maths/exp.sollya; exp_data.inc gives each certified error).
+// ln2/128 is split in three: kStepHi has 38 bits, so k kStepHi is exact for
+// |k| < 2^15 (|x| <= 90 gives |k| <= 16620 < 2^14.03).
+//
+// Special cases, before any reduction:
+//   x > 89: exp(x) > 2^128, overflow (HUGE_VAL); x < -90: exp(x) < 2^-129, 0.
+//   |x| <= 2^-41: the result is 1. For 0 < x <= 2^-41,
+//     1 < exp(x) < 1 + x + x^2 < 1 + 2^-40, the midpoint above 1; for
+//     -2^-41 <= x < 0, 1 > exp(x) > 1 + x >= 1 - 2^-41, the midpoint below 1
+//     (the 40-bit spacing below 1 is 2^-40). This covers exp(0) = 1, the only
+//     exact case: exp of a nonzero rational is transcendental, so no other
+//     result is a 40-bit value or a midpoint.
+// Near the limits the rounded value decides: a rounding of 2^127 or above is
+// an overflow, one below 2^-128 is 0 (the scaled results there are normal
+// doubles, so the rounding test works on them as anywhere else).
+//
+// Fast path: double evaluation, relative error below 2^-59.32 (account in
+// ExpFast); the rounding test (RoundIfFarFromBoundary: the result within one
+// ulp of its double) sends about one result in 8000 to the accurate path.
+// Accurate path: double-double, relative error below 2^-102.5 (account in
+// ExpAccurate); what its rounding test leaves goes to the exact tier
+// (exact_tier.hpp), which decides every argument.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
+#include "real48/maths/double_double.hpp"
+#include "real48/maths/exact_tier.hpp"
 #include "real48/maths/maths.hpp"
 #include "real48/maths/rounding.hpp"
 
 namespace kluven::real48_detail {
+namespace {
 
-bool ExpFast(double x, double& out) { return RoundIfDecided(std::exp(x), 0.0, std::fabs(std::exp(x)) * 0x1p-51, out); }
-bool ExpAccurate(double x, double& out) {
-  out = RoundToFortyBits(std::exp(x));
+#include "real48/maths/exp_data.inc"
+
+constexpr double kOverflowArgument = 89.0;
+constexpr double kUnderflowArgument = -90.0;
+constexpr double kTinyArgument = 0x1p-41;
+constexpr double kSmallestResult = 0x1p-128;
+constexpr double kOverflowResult = 0x1p127;
+// Adding 1.5 2^52 rounds a double below 2^51 in magnitude to an integer.
+constexpr double kRoundingShifter = 0x1.8p52;
+constexpr std::uint64_t kDoubleSignBit = std::uint64_t{1} << 63;
+
+// The reduction shared by both paths: k = 128 m + j nearest x 128/ln2, and
+// x - k kStepHi, which is exact. |x| <= 90, so |x 128/ln2| < 2^14.03; the
+// product's rounding moves it by at most 2^-39, so |x - k ln2/128| <=
+// (1/2 + 2^-38) ln2/128. When |x| >= 2^-9, x is a multiple of 2^-48 (40 bits)
+// and so is k kStepHi (38 bits, ulp 2^-45); their difference is below 2^-8
+// (|k| |ln2/128 - kStepHi| <= 2^14.03 2^-46 adds 2^-32), hence fewer than 2^40
+// multiples of 2^-48: exact. When |x| < 2^-9, k = 0.
+struct Reduction {
+  double k;        // as a double, exact
+  double scale;    // 2^m, a normal double: |m| <= 130
+  double tableHi;  // 2^(j/128) = tableHi + tableLo
+  double tableLo;
+  double headOfR;  // x - k kStepHi, exact
+};
+
+Reduction Reduce(double x) {
+  const double kd = (x * kInverseStep + kRoundingShifter) - kRoundingShifter;
+  const auto k = static_cast<std::int32_t>(kd);
+  const std::int32_t m = k >> kTableBits;  // floor(k / 128): arithmetic shift
+  const auto j = static_cast<std::uint32_t>(k) & ((1U << kTableBits) - 1U);
+  const double scale = std::bit_cast<double>(static_cast<std::uint64_t>(m + 1023) << 52);
+  return {kd, scale, kExp2Table[j].hi, kExp2Table[j].lo, x - kd * kStepHi};
+}
+
+// The rounded result within the format: 2^127 and above overflow, below
+// 2^-128 is zero.
+double WithinRange(double rounded) {
+  if (rounded >= kOverflowResult) {
+    return HUGE_VAL;
+  }
+  return rounded < kSmallestResult ? 0.0 : rounded;
+}
+
+// Special cases: true with out set when x is one.
+bool IsSpecial(double x, double& out) {
+  if (x > kOverflowArgument) {
+    out = HUGE_VAL;
+    return true;
+  }
+  if (x < kUnderflowArgument) {
+    out = 0.0;
+    return true;
+  }
+  if (std::fabs(x) <= kTinyArgument) {
+    out = 1.0;
+    return true;
+  }
+  return false;
+}
+
+inline bool FastPath(double x, double& out) {
+  const Reduction red = Reduce(x);
+  // r = x - k ln2/128 - e, |e| <= 2^-62 (rounding of the subtraction, |r| <
+  // 2^-8) + 2^-86 (rounding of k kStepMid, below 2^-32.1) + 2^-86.9 (the
+  // omitted k kStepLo, below 2^14.03 2^-101): |e| < 2^-61.98, a relative
+  // error of exp below 2^-61.98.
+  const double r = red.headOfR - red.k * kStepMid;
+  // p = exp(r) - 1: the polynomial's relative error 2^-65.36 (Sollya); its
+  // evaluation: q (in [0.499, 0.501]) within 2^-52.99 (two additions rounding
+  // 2^-54 each, the rest below 2^-64), r^2 within 2^-53 relative, so r^2 q
+  // (below 2^-18.05) within 2^-69; the last addition rounds by at most 2^-62
+  // (|p| < 2^-8): p within 2^-61.98 of 1 + r + r^2 q(r) - 1.
+  const double r2 = r * r;
+  const double q = (kFastQ[0] + r * kFastQ[1]) + r2 * (kFastQ[2] + r * kFastQ[3]);
+  const double p = r + r2 * q;
+  // T (1 + p) as hi + T_lo + hi p, relative to T_hi: the product rounds by
+  // 2^-53 |T_hi p| <= 2^-61.52, the sum with T_lo (below 2^-53 T_hi) by
+  // 2^-61.51, and T_lo p (left out) is below 2^-61.52; the table 2^-107.1.
+  // FastTwoSum is exact (|lo| < T_hi), the scaling by 2^m too.
+  const DoubleDouble sum = FastTwoSum(red.tableHi, red.tableLo + red.tableHi * p);
+  // Total, relative to exp(x) >= T_hi (1 - 2^-8.52) / (1 + 2^-53):
+  // 2^-61.98 + 2^-65.36 + (2^-61.98 + 3 2^-61.5) 1.0028 < 2^-59.32; the test
+  // allows 2^-59.25, which also covers |exp(x)| <= (1 + 2^-59) hi. sum.hi
+  // is hi + lo rounded (half an ulp): |exp(x) - sum.hi| < (0.5 + 2^-6.2) ulp,
+  // below one ulp of sum.hi. The rounding commutes with the exact scaling by
+  // 2^m, so it is done first. The result may lie outside the format: callers
+  // check its range.
+  if (!RoundIfFarFromBoundary(sum.hi, 1, out)) {
+    return false;
+  }
+  out *= red.scale;
   return true;
 }
+
+// 2^-41 < |x| <= 87: no special case, and the result is inside the format
+// (2^-125.6 < exp(x) < 2^125.6), so no range check. One unsigned comparison
+// on the magnitude's bits, which order as the magnitudes do.
+bool IsOrdinary(double x) {
+  constexpr std::uint64_t kLow = std::bit_cast<std::uint64_t>(kTinyArgument) + 1;
+  constexpr std::uint64_t kHigh = std::bit_cast<std::uint64_t>(87.0);
+  const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(x) & ~kDoubleSignBit;
+  return magnitude - kLow <= kHigh - kLow;
+}
+
+}  // namespace
+
+bool ExpFast(double x, double& out) {
+  if (IsSpecial(x, out)) {
+    return true;
+  }
+  if (!FastPath(x, out)) {
+    return false;
+  }
+  out = WithinRange(out);
+  return true;
+}
+
+bool ExpAccurate(double x, double& out) {
+  if (IsSpecial(x, out)) {
+    return true;
+  }
+  const Reduction red = Reduce(x);
+  // r = x - k (kStepHi + kStepMid + kStepLo) as a double-double: k kStepMid
+  // is exact as a double-double, so is its subtraction from the exact head;
+  // the low part gathers P.lo (below 2^-85.1) and k kStepLo (below 2^-86),
+  // rounding by 2^-138 each, then subtracts them from R.lo (below 2^-62),
+  // rounding by 2^-115; the three-part split is within 2^-157.3 of ln2/128,
+  // 2^-143 after the factor k. |e| < 2^-114.9 in r: relative in exp.
+  const DoubleDouble product = TwoProduct(red.k, kStepMid);
+  const DoubleDouble head = TwoSum(red.headOfR, -product.hi);
+  const DoubleDouble r = FastTwoSum(head.hi, head.lo - (product.lo + red.k * kStepLo));
+  // exp(r) = 1 + r + r^2 q(r) (relative error 2^-113.05, Sollya), as Horner
+  // over c0 = c1 = 1, c2.. = q0.., with |r| < 2^-8.52 = rho. c6..c9 in double
+  // on r.hi: c6 + ... (about 1/720) within 2^-62.5, with r.lo left out adding
+  // 2^-74; after the factor r^6 < 2^-51.1, below 2^-113.5.
+  const double t = kAccurateQ[4].hi +
+                   r.hi * (kAccurateQ[5].hi + r.hi * (kAccurateQ[6].hi + r.hi * kAccurateQ[7].hi));
+  // Then c5..c0 in double-double: each step c_n + r h, the product within
+  // 2^-103.1 relative (2^-104.4 by a double), the sum within 2^-104.4. An
+  // error at step n is multiplied by r^n: step 0 gives 2^-104.4 (the sum, on
+  // a value below 1.003) + 2^-111.6 (the product r h1, below 1.003 rho);
+  // step 1 gives 2^-112.9 + 2^-112.6; steps 2 and above below 2^-118 in all.
+  // Evaluation within 2^-104.3 of exp(r) (which is at least 0.997).
+  DoubleDouble h = AddDoubleDouble(kAccurateQ[3], MultiplyByDouble(r, t));
+  for (int n = 2; n >= 0; --n) {
+    h = AddDoubleDouble(kAccurateQ[n], MultiplyDoubleDouble(r, h));
+  }
+  h = AddDouble(MultiplyDoubleDouble(r, h), 1.0);
+  h = AddDouble(MultiplyDoubleDouble(r, h), 1.0);
+  // 2^(j/128) exp(r): the table 2^-107.14, the product 2^-103.1; the scaling
+  // is exact. Total: 2^-114.9 + 2^-113.05 + 2^-104.3 + 2^-107.14 + 2^-103.1
+  // < 2^-102.5; the test allows 2^-102.3.
+  const DoubleDouble result = MultiplyDoubleDouble({red.tableHi, red.tableLo}, h);
+  const double hi = result.hi * red.scale;
+  const double lo = result.lo * red.scale;
+  const bool decided = RoundIfDecided(hi, lo, hi * 0x1.ap-103, out);
+  if (!decided) {
+    out = RoundToFortyBits(hi);
+  }
+  out = WithinRange(out);
+  return decided;
+}
+
 double Exp(double x) {
   double out = 0;
-  if (!ExpFast(x, out)) {
-    ExpAccurate(x, out);
+  if (IsOrdinary(x)) {
+    if (FastPath(x, out)) {
+      return out;
+    }
+  } else if (ExpFast(x, out)) {
+    return out;
   }
-  return out;
+  if (ExpAccurate(x, out)) {
+    return out;
+  }
+  return WithinRange(ExpExactly(x));
 }
 
 }  // namespace kluven::real48_detail

@@ -1,22 +1,184 @@
-// SCAFFOLD: replaced by the project's own ln; calls the host function meanwhile.
+// ln(x) for x > 0, correctly rounded to the 48-bit real.
+//
+// Method: x = 2^k z with z in [0.6875, 1.375), read from the bits of x minus
+// the bits of 0.6875, which also pick one of 128 intervals of z (1/256 wide
+// below 1, 1/128 above). Interval i has an inverse c of 13 significant bits
+// and -ln c as hi + mid + lo (tools/maths/ln.py), so that
+//   ln x = k ln2 - ln c + ln(1 + r),   r = z c - 1,
+// where z c is exact (a 40-bit z times a 13-bit c fits in 53 bits) and so is
+// the subtraction (z c lies in [1/2, 2]). |r| <= 2^-8, except in the two
+// intervals around 1, [1 - 2^-8, 1 + 2^-7), where c = 1 and -ln c = 0:
+// there r = z - 1 and ln z = ln(1 + r) keeps its relative accuracy however
+// close x is to 1, with no table term to cancel against. So r lies in
+// [-2^-8, 2^-7) everywhere, the interval of both polynomials for ln(1 + r)
+// (coefficients from tools/maths/ln.sollya, certified by supnorm).
+//
+// Bounds on |ln x| used below: x = 1 is the one exact case (ln 1 = 0); in
+// the centre intervals with k = 0, ln x = ln(1 + r); elsewhere
+// |ln x| >= -ln(1 - 2^-8) > 2^-8 (the intervals next to the centre, k = 0),
+// and |ln x| >= 0.31 when k != 0. Results are below 89 in magnitude.
+//
+// Fast path: double evaluation, relative error below 2^-58.3 (account in
+// LnFast), so err = 2^-57 |result|, less than a sixteenth of the result's
+// double ulp: the rounding is decided by the result's own bits except when it
+// is exactly a 40-bit midpoint (1 in 2^13), where the full test looks at lo.
+// Accurate path: the same reduction, the table's three parts and a degree-13
+// polynomial in double-double, relative error below 2^-102.9 (account in
+// LnAccurate); the rounding test is given 2^-102 |result|. What it leaves
+// goes to the exact tier (exact_tier.hpp), which decides every argument.
+//
+// The library is built without floating-point contraction, so every
+// operation below is rounded once, as written (round to nearest, u = 2^-53).
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
+#include "real48/maths/double_double.hpp"
+#include "real48/maths/exact_tier.hpp"
+#include "real48/maths/ln_table.hpp"
 #include "real48/maths/maths.hpp"
 #include "real48/maths/rounding.hpp"
 
 namespace kluven::real48_detail {
+namespace {
 
-bool LnFast(double x, double& out) { return RoundIfDecided(std::log(x), 0.0, std::fabs(std::log(x)) * 0x1p-51, out); }
-bool LnAccurate(double x, double& out) {
-  out = RoundToFortyBits(std::log(x));
-  return true;
+// The bits of 0.6875: x's bits minus these have k in the exponent field and
+// the interval in the top 7 fraction bits.
+constexpr std::uint64_t kLnOffset = 0x3FE6000000000000U;
+
+struct LnReduction {
+  double k;
+  double r;  // z c - 1, exact
+  double w;  // k kLn2Hi + t.hi, exact
+  const LnTableEntry* table;
+};
+
+// x = 2^k z, z in [0.6875, 1.375); r = z c - 1 exactly for a 40-bit x.
+LnReduction ReduceLn(double x) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+  const std::uint64_t shifted = bits - kLnOffset;
+  const auto index = static_cast<unsigned>((shifted >> 45) & 127U);
+  const double k = static_cast<double>(std::bit_cast<std::int64_t>(shifted) >> 52);  // arithmetic shift
+  const double z = std::bit_cast<double>(bits - (shifted & 0xFFF0000000000000U));
+  const double c = kLnInverse[index];
+  const LnTableEntry& t = kLnTable[index];
+  // |k| <= 128 and kLn2Hi has 45 significant bits, so k kLn2Hi is exact; it
+  // and t.hi are multiples of 2^-45 below 2^7, so their sum is exact too.
+  return {k, z * c - 1.0, k * kLn2Hi + t.hi, &t};
 }
-double Ln(double x) {
-  double out = 0;
-  if (!LnFast(x, out)) {
-    LnAccurate(x, out);
+
+}  // namespace
+
+bool LnFast(double x, double& out) {
+  const auto [k, r, w, table] = ReduceLn(x);
+  const LnTableEntry& t = *table;
+  // Exact: |w| >= |r| or w = 0 (w != 0 means k != 0, |w| > 0.31, or a table
+  // interval off the centre, where |t.hi| >= |r|, checked by ln.py).
+  const DoubleDouble head = FastTwoSum(w, r);
+
+  // ln(1 + r) - r ~ r^2 (c2 + c3 r + ... + c7 r^5), in Estrin's order.
+  // Approximation: |r + p - ln(1 + r)| <= 2^-60.7 |ln(1 + r)| (supnorm).
+  // Evaluation: |r| <= 2^-7; the pairs a, b, cc are within 0.506u, 0.254u,
+  // 0.17u of their values (|a| <= 0.503, |b| <= 0.252, |cc| <= 0.168);
+  // |r2 (b + r2 cc)| <= 2^-16 with error 2^-14 u; q is within 1.01u of its
+  // value and |q| >= 0.497, so 2.04u relative; p = r2 q adds two roundings:
+  // p within 4.1u |p| of its value, and |p| <= 0.505 r^2 <= 2^-7.98 |ln(1 + r)|
+  // (|ln(1 + r)| >= 0.996 |r|): 2^-58.94 |ln(1 + r)|.
+  // Polynomial total: 2^-60.7 + 2^-58.94 < 2^-58.4 relative to ln(1 + r).
+  const double r2 = r * r;
+  const double a = kLnFast[0] + kLnFast[1] * r;
+  const double b = kLnFast[2] + kLnFast[3] * r;
+  const double cc = kLnFast[4] + kLnFast[5] * r;
+  const double q = a + r2 * (b + r2 * cc);
+  const double p = r2 * q;
+
+  // The low parts: |k kLn2Mid| <= 2^-41.9 and |t.mid| <= 2^-46, so the sum
+  // m is rounded by at most 2^-94.8; the parts left out (k kLn2Lo, t.lo) are
+  // below 2^-94.9 + 2^-100. |m + head.lo| <= 2^-41.7 (|head.lo| <= 2^-47,
+  // half an ulp of a value below 2^7): rounding 2^-94.7. |tail| <= 2^-14.98,
+  // below 2^-16.9 off the centre (|r| <= 2^-8): rounding 2^-67.98, resp.
+  // 2^-69.9. In the centre with k = 0, m, head.lo are 0 and tail = p exactly.
+  const double m = k * kLn2Mid + t.mid;
+  const double tail = (m + head.lo) + p;
+  // Exact: |tail| < |head.hi| (|p| <= 2^-7.98 |r| in the centre, |head.hi| >
+  // 2^-8.5 elsewhere).
+  const DoubleDouble y = FastTwoSum(head.hi, tail);
+
+  // Total, relative to ln x:
+  //  centre, k = 0: the polynomial alone, 2^-58.4;
+  //  off the centre: 2^-58.4 |ln(1 + r)| <= 2^-66.39 (|ln(1 + r)| <= 2^-7.99),
+  //    plus 2^-69.9 + 2^-92 of roundings and table, below 2^-66.3 absolute,
+  //    and |ln x| > 2^-8: 2^-58.3;
+  //  centre, k != 0: 2^-58.4 2^-6.99 + 2^-67.98 + 2^-92 < 2^-65.1 absolute,
+  //    and |ln x| >= 0.68: 2^-64.5.
+  // So 2^-58.3 |ln x| <= 2^-58.3 (1 + 2^-52) |y.hi|, below err = 2^-57 |y.hi|.
+  //
+  // The rounding test, cheaply: err < 2^-4 ulp(y.hi) and |y.lo| <= ulp(y.hi)/2,
+  // so ln x lies within 0.57 ulp(y.hi) of y.hi: within the one-ulp margin of
+  // RoundIfFarFromBoundary, which decides unless y.hi is itself a 40-bit
+  // midpoint; then the full test, with y.lo. For x = 1 everything above is
+  // 0, and so is the rounding (+0 has no bits set).
+  if (RoundIfFarFromBoundary(y.hi, 1, out)) {
+    return true;
   }
-  return out;
+  return RoundIfDecided(y.hi, y.lo, std::fabs(y.hi) * 0x1p-57, out);
 }
+
+bool LnAccurate(double x, double& out) {
+  if (x == 1.0) {
+    out = 0.0;
+    return true;
+  }
+  const auto [k, r, w, table] = ReduceLn(x);
+  const LnTableEntry& t = *table;
+
+  // T = k ln2 - ln c as a double-double: w exact, the mid parts gathered
+  // exactly by TwoProduct and TwoSum.
+  const DoubleDouble kMid = TwoProduct(k, kLn2Mid);
+  const DoubleDouble mid = TwoSum(kMid.hi, t.mid);  // |mid.hi| <= 2^-41.8
+  // Each term of rest is below 2^-94.8 (the two TwoSum / TwoProduct errors,
+  // |k kLn2Lo| <= 2^-95, |t.lo| <= 2^-100): |rest| <= 2^-93.3, its three
+  // roundings below 2^-144.7; the truncation of ln2 and -ln c to three parts
+  // is below 2^7 2^-155 + 2^-154 < 2^-147.
+  const double rest = ((kMid.lo + mid.lo) + k * kLn2Lo) + t.lo;
+  // Exact: |w| > 2^-8.5 >= |mid.hi| when w != 0.
+  const DoubleDouble head = FastTwoSum(w, mid.hi);
+  // |head.lo| <= ulp(head.hi) / 2, so this rounding is below
+  // u (u |head.hi| + 2^-93.3) < u^2 |head.hi| + 2^-146.3.
+  const DoubleDouble tableSum{head.hi, head.lo + rest};
+  // T's error: below u^2 |T| + 2^-144. Off the centre |T| <= 3.1 |ln x| (the
+  // worst case is the interval below the centre: -ln c ~ -2^-7.41 against
+  // |ln(1 + r)| <= 2^-7.99), and |ln x| > 2^-8: below 2^-104.35 |ln x|. In the
+  // centre with k = 0, T = 0 exactly.
+
+  // ln(1 + r) = r + r^2 P(r), P of degree 11 by Horner in double-double.
+  // Approximation: 2^-112.07 relative to ln(1 + r) (supnorm).
+  // Evaluation: each step multiplies by r (3u^2) and adds a coefficient
+  // (3u^2 + 13u^3); |P_j| <= 1/j + 2^-7, |r| <= 2^-7, so the error of P_j
+  // is below |r| err(P_j+1) + 3u^2 |r| |P_j+1| + 3.01u^2 |P_j|, which sums to
+  // 1.55u^2 for P = P_2 (|P| <= 0.503), and |P| >= 0.497: 3.2u^2 relative.
+  DoubleDouble poly = kLnAccurate[11];
+  for (int j = 10; j >= 0; --j) {
+    poly = AddDoubleDouble(MultiplyByDouble(poly, r), kLnAccurate[j]);
+  }
+  // r^2 exact; the product adds 7u^2: r^2 P within 10.2u^2 |r^2 P|, and
+  // |r^2 P| <= 2^-7.98 |ln(1 + r)|. Adding r: 2u^2 of the sum.
+  // ln(1 + r): 2u^2 + 10.2u^2 2^-7.98 + 2^-112.07 < 2^-104.88 relative.
+  const DoubleDouble square = TwoProduct(r, r);
+  const DoubleDouble log1p = AddDouble(MultiplyDoubleDouble(square, poly), r);
+
+  // ln x = T + ln(1 + r): the sum adds 3u^2 + 13u^3 < 2^-104.4 of the result.
+  // |ln(1 + r)| <= 1.01 |ln x| (off the centre 2^-7.99 against |ln x| > 2^-8).
+  // Total: 2^-104.35 + 1.01 2^-104.88 + 2^-104.4 < 2^-102.9 relative, passed
+  // as 2^-102 |y.hi| (|ln x| <= (1 + 2^-52) |y.hi|).
+  const DoubleDouble y = AddDoubleDouble(tableSum, log1p);
+  if (RoundIfDecided(y.hi, y.lo, std::fabs(y.hi) * 0x1p-102, out)) {
+    return true;
+  }
+  out = RoundToFortyBits(y.hi + y.lo);
+  return false;
+}
+
+double Ln(double x) { return DecideInTiers<LnFast, LnAccurate, LnExactly>(x); }
 
 }  // namespace kluven::real48_detail

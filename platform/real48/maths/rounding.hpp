@@ -13,6 +13,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kluven::real48_detail {
 
 inline constexpr std::uint64_t kDoubleExponentMask = 0x7FF0000000000000U;
@@ -28,12 +32,30 @@ inline double RoundToFortyBits(double y) {
   return std::bit_cast<double>(u & ~std::uint64_t{0x1FFF});
 }
 
+// A double that is not a 40-bit midpoint, rounded to 40 bits: with no tie to
+// break, adding half an ulp and truncating rounds to nearest (a carry out of
+// the significand raises the exponent, which is right).
+// On x86 the integer add and mask run on the vector register that holds the
+// double, which saves the two moves to a general register and back on the
+// chain of dependent operations.
+inline double RoundOffMidpoint(double y) {
+#if defined(__SSE2__)
+  const __m128i bits = _mm_castpd_si128(_mm_set_sd(y));
+  const __m128i rounded = _mm_and_si128(_mm_add_epi64(bits, _mm_set1_epi64x(0x1000)), _mm_set1_epi64x(~0x1FFFLL));
+  return _mm_cvtsd_f64(_mm_castsi128_pd(rounded));
+#else
+  return std::bit_cast<double>((std::bit_cast<std::uint64_t>(y) + 0x1000U) & ~std::uint64_t{0x1FFF});
+#endif
+}
+
 // The 40-bit rounding of f, known as hi + lo within err (|hi + lo - f| <= err,
 // hi normal and not zero, err >= 0), when every value within err of hi + lo
 // has the same rounding; false otherwise (also when f may lie on the far side
 // of a rounding boundary from hi: rare, and left to the accurate path).
 //
-// r = RoundToFortyBits(hi) is a 40-bit neighbour of hi; s = hi - r is exact
+// r is the 40-bit neighbour of hi nearest to it, and when hi is itself a
+// rounding boundary (its 13 bits below the 40-bit significand are 1000...0)
+// the neighbour on lo's side, hi +- half a 40-bit ulp (exact); s = hi - r is exact
 // (r and hi are multiples of ulp(hi), |s| is at most half a 40-bit ulp, so s
 // has at most 14 significant bits). The rounding boundaries next to r lie
 // half a 40-bit ulp of r away from it: `half` above (away from zero), and
@@ -46,7 +68,11 @@ inline double RoundToFortyBits(double y) {
 // rounding each, below 2^-53 (|lo| + err); `slack` = 2^-50 (|lo| + err)
 // covers it, so a test that passes in floating point holds exactly.
 inline bool RoundIfDecided(double hi, double lo, double err, double& out) {
-  const double r = RoundToFortyBits(hi);
+  double r = RoundToFortyBits(hi);
+  if ((std::bit_cast<std::uint64_t>(hi) & 0x1FFFU) == 0x1000U && lo != 0) [[unlikely]] {
+    const double halfOfHi = std::bit_cast<double>(std::bit_cast<std::uint64_t>(hi) & kDoubleExponentMask) * 0x1p-40;
+    r = lo > 0 ? hi + halfOfHi : hi - halfOfHi;
+  }
   const double s = hi - r;
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(r);
   const double half = std::bit_cast<double>(bits & kDoubleExponentMask) * 0x1p-40;
@@ -61,6 +87,24 @@ inline bool RoundIfDecided(double hi, double lo, double err, double& out) {
     return true;
   }
   return false;
+}
+
+// The cheap test of a fast path whose result is one double y with
+// |f - y| < margin ulps of y (margin >= 1; ulp(y) = 2^-52 of y's binade):
+// the 40-bit rounding of f when y's 13 bits below the 40-bit significand are
+// at least `margin` from the boundary pattern 1000000000000b; then f lies on
+// y's side of that boundary and rounds as y does (y is no midpoint). Near a
+// power of two f may be in the next binade, but the next boundaries there are
+// 2^11 ulps of y away or more, far beyond the margin. Integer operations
+// only, so the test stays off the floating-point chain.
+inline bool RoundIfFarFromBoundary(double y, std::uint64_t margin, double& out) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(y);
+  const std::uint64_t below = bits & 0x1FFFU;
+  if (below - (0x1000U - margin + 1) < 2 * margin - 1) {  // unsigned: within margin - 1 of 0x1000
+    return false;
+  }
+  out = RoundOffMidpoint(y);
+  return true;
 }
 
 }  // namespace kluven::real48_detail

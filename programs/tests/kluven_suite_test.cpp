@@ -1,0 +1,298 @@
+// kluven_suite as a process: bad input, files and streams that cannot be
+// written, the three formats read back by real parsers, the plot read by an
+// XML parser, the help, and the progress line.
+#include "output_cases.hpp"
+#include "run_program.hpp"
+#include "suite/arithmetic.hpp"
+#include "suite/options.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kluven::testing::OutputTo;
+using kluven::testing::RunOptions;
+using kluven::testing::RunProgram;
+using kluven::testing::RunResult;
+namespace fs = std::filesystem;
+
+// A short run: a few milliseconds.
+const std::vector<std::string> kQuick = {"--arith", "double,real48", "--iterations", "100", "--passes", "3",
+                                         "--warmup", "1"};
+
+std::vector<std::string> Quick(std::vector<std::string> more) {
+  std::vector<std::string> arguments = kQuick;
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return arguments;
+}
+
+RunResult RunSuite(std::vector<std::string> arguments, OutputTo output = OutputTo::Pipe) {
+  RunOptions options;
+  options.output = output;
+  options.arguments = std::move(arguments);
+  return RunProgram(KLUVEN_SUITE_PATH, options);
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  return contents.str();
+}
+
+// A fresh empty folder, removed with everything in it.
+class Folder {
+ public:
+  Folder() {
+    std::string pattern = (fs::temp_directory_path() / "kluven-suite-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      throw std::runtime_error("mkdtemp");
+    }
+    path_ = pattern;
+  }
+  ~Folder() { fs::remove_all(path_); }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  bool Empty() const { return fs::is_empty(path_); }
+
+ private:
+  fs::path path_;
+};
+
+// The exit status of `command` run by the shell with `input` as its
+// standard input, and what it wrote; -1 when the shell cannot run it.
+int Shell(const std::string& command, const std::string& input, std::string& output) {
+  Folder folder;
+  std::ofstream(folder / "in") << input;
+  const int status = std::system((command + " < '" + (folder / "in") + "' > '" + (folder / "out") + "' 2>&1").c_str());
+  output = ReadFile(folder / "out");
+  return status == -1 || !WIFEXITED(status) ? -1 : WEXITSTATUS(status);
+}
+
+bool HasCommand(const std::string& name) {
+  std::string unused;
+  return Shell("command -v " + name, "", unused) == 0;
+}
+
+std::string MissingArithmetic() {
+  const auto available = kluven::suite::AvailableArithmetics();
+  for (const std::string name : {"extended", "binary128", "mpfr:64"}) {
+    std::string family = name.substr(0, name.find(':'));
+    bool present = false;
+    for (const std::string& a : available) {
+      present = present || a.starts_with(family);
+    }
+    if (!present) {
+      return name;
+    }
+  }
+  return "";
+}
+
+TEST(KluvenSuiteBadInput, StatusTwoOneLineAndTheUsageWithNothingWritten) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string problem;
+  };
+  std::vector<Case> cases = {
+      {{"--colour"}, "unknown option '--colour'"},
+      {{"--arith", "double,posit"}, "--arith: unknown arithmetic 'posit'"},
+      {{"--iterations", "2k"}, "--iterations: '2k' is not a whole number"},
+      {{"--passes", "0"}, "--passes: must be positive, not 0"},
+      {{"--iterations", "3000000000"}, "--iterations: 3000000000 is out of range 1..100000000"},
+      {{"--arith", "mpfr:1025"}, "--arith: mpfr precision 1025 is out of range 2..1024"},
+      {{"--format", "yaml"}, "--format: unknown format 'yaml' (table, csv or json)"},
+      {{"--warmup"}, "option '--warmup' needs a value"},
+  };
+  const std::string missing = MissingArithmetic();
+  if (!missing.empty()) {
+    const std::string family = missing.substr(0, missing.find(':'));
+    cases.push_back({{"--arith", missing}, "--arith: this build has no " + family + " arithmetic"});
+  }
+  for (const Case& c : cases) {
+    Folder folder;
+    std::vector<std::string> arguments = {"--output", folder / "report.txt", "--plot", folder / "plot.svg"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const RunResult result = RunSuite(arguments);
+    ASSERT_TRUE(result.exited) << c.problem;
+    EXPECT_EQ(result.exitStatus, 2) << c.problem;
+    EXPECT_EQ(result.standardError, "kluven_suite: " + c.problem + "\n" + kluven::suite::UsageLine() + "\n");
+    EXPECT_EQ(result.standardOutput, "") << c.problem;
+    EXPECT_TRUE(folder.Empty()) << c.problem;
+  }
+}
+
+TEST(KluvenSuiteUnwritable, StatusOneAMessageAndNoPartialFile) {
+  Folder folder;
+  const std::string missingFolder = folder / "no-such-folder";
+  const struct {
+    std::vector<std::string> arguments;
+    OutputTo output;
+    std::string message;
+  } cases[] = {
+      {{"--output", missingFolder + "/r.csv"}, OutputTo::Pipe,
+       "cannot write '" + missingFolder + "/r.csv': No such file or directory"},
+      {{"--plot", missingFolder + "/p.svg"}, OutputTo::Pipe,
+       "cannot write '" + missingFolder + "/p.svg': No such file or directory"},
+      {{"--output", "/dev/full"}, OutputTo::Pipe, "cannot write '/dev/full': No space left on device"},
+      {{"--output", folder / "r.csv", "--plot", "/dev/full"}, OutputTo::Pipe,
+       "cannot write '/dev/full': No space left on device"},
+      {{}, OutputTo::FullDevice, "cannot write standard output: No space left on device"},
+      {{}, OutputTo::ClosedPipe, "cannot write standard output: Broken pipe"},
+      {{}, OutputTo::ClosedDescriptor, "cannot write standard output: Bad file descriptor"},
+  };
+  for (const auto& c : cases) {
+    const RunResult result = RunSuite(Quick(c.arguments), c.output);
+    ASSERT_TRUE(result.exited) << c.message << ": signal " << result.signal;
+    EXPECT_EQ(result.exitStatus, 1) << c.message;
+    EXPECT_EQ(result.standardError, "kluven_suite: " + c.message + "\n");
+    EXPECT_TRUE(folder.Empty()) << c.message;
+  }
+}
+
+// The report in `format` read by Python's own parser through `script`,
+// which prints what it found; empty with the test skipped without python3.
+std::string ReadByPython(const std::string& format, const std::string& script) {
+  if (!HasCommand("python3")) {
+    return "";
+  }
+  const RunResult result = RunSuite(Quick({"--format", format}));
+  EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+  std::string found;
+  EXPECT_EQ(Shell("python3 -c '" + script + "'", result.standardOutput, found), 0) << found;
+  return found;
+}
+
+TEST(KluvenSuiteFormats, CsvHasTheHeaderAndOneRowOfEveryFieldPerArithmetic) {
+  const std::string rows = ReadByPython("csv",
+                                        "import csv,sys\n"
+                                        "rows = list(csv.reader(sys.stdin))\n"
+                                        "assert all(len(r) == len(rows[0]) for r in rows), rows\n"
+                                        "print(rows[0][:3], [r[0] for r in rows[1:]], rows[1][11:14])");
+  if (rows.empty()) {
+    GTEST_SKIP() << "no python3 to read the CSV";
+  }
+  EXPECT_EQ(rows, "['arithmetic', 'precision_bits', 'final_a'] ['double', 'real48'] ['100', '3', '1']\n");
+}
+
+TEST(KluvenSuiteFormats, JsonIsReadByARealParser) {
+  const std::string fields =
+      ReadByPython("json",
+                   "import json,sys\n"
+                   "d = json.load(sys.stdin)\n"
+                   "print(sorted(d), sorted(d[\"host\"]), d[\"run\"])\n"
+                   "for r in d[\"results\"]: print(r[\"arithmetic\"], r[\"precision_bits\"], sorted(r[\"pass_ns\"]), "
+                   "r[\"ratio_to_double\"] > 0, r[\"pass_ns\"][\"min\"] <= r[\"pass_ns\"][\"median\"])");
+  if (fields.empty()) {
+    GTEST_SKIP() << "no python3 to read the JSON";
+  }
+  EXPECT_EQ(fields,
+            "['host', 'program', 'results', 'run', 'version'] ['build_flags', 'build_type', 'c_library', "
+            "'compiler', 'date_utc', 'processor'] {'iterations': 100, 'passes': 3, 'warmup': 1}\n"
+            "double 53 ['mad', 'median', 'min'] True True\n"
+            "real48 40 ['mad', 'median', 'min'] True True\n");
+}
+
+TEST(KluvenSuiteFormats, TableHasOneRowPerArithmeticAndTheHost) {
+  const RunResult result = RunSuite(Quick({}));
+  ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+  const std::string& table = result.standardOutput;
+  for (const char* pattern :
+       {"\nprocessor  .+\n", "\ncompiler   .+\n", "\nbuild      .+\n", "\nC library  .+\n",
+        "\ndate       \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ\n", "\ndouble +53 +1\\d\\d\\.\\d+ ",
+        "\nreal48 +40 +1\\d\\d\\.\\d+ "}) {
+    EXPECT_TRUE(std::regex_search(table, std::regex(pattern))) << pattern << "\n" << table;
+  }
+  EXPECT_EQ(result.standardError, "");
+}
+
+TEST(KluvenSuiteFormats, OutputFileAndPlotAreWrittenWhole) {
+  Folder folder;
+  const RunResult result =
+      RunSuite(Quick({"--format", "csv", "--output", folder / "r.csv", "--plot", folder / "p.svg"}));
+  ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+  EXPECT_EQ(result.standardOutput, "");
+  EXPECT_TRUE(ReadFile(folder / "r.csv").starts_with("arithmetic,precision_bits,"));
+  const std::string svg = ReadFile(folder / "p.svg");
+  EXPECT_TRUE(std::regex_search(svg, std::regex("<svg xmlns=\"http://www.w3.org/2000/svg\"")));
+  std::size_t lines = 0;
+  for (std::size_t at = svg.find("<path "); at != std::string::npos; at = svg.find("<path ", at + 1)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 2U) << "one line per arithmetic";
+  std::string parser;
+  if (HasCommand("xmllint")) {
+    EXPECT_EQ(Shell("xmllint --noout -", svg, parser), 0) << parser;
+  } else if (HasCommand("python3")) {
+    EXPECT_EQ(Shell("python3 -c 'import sys, xml.etree.ElementTree as t; t.parse(sys.stdin)'", svg, parser), 0)
+        << parser;
+  }
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(fs::path(folder / ""))) {
+    ++files;
+  }
+  EXPECT_EQ(files, 2U) << "no temporary file left";
+}
+
+TEST(KluvenSuiteHelp, ListsEveryOptionWithItsDefault) {
+  const RunResult result = RunSuite({"--help"});
+  ASSERT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.standardOutput, kluven::suite::HelpText());
+  EXPECT_TRUE(result.standardOutput.starts_with(kluven::suite::UsageLine() + "\n"));
+  EXPECT_EQ(result.standardError, "");
+  const RunResult version = RunSuite({"--version"});
+  EXPECT_EQ(version.exitStatus, 0);
+  EXPECT_TRUE(std::regex_match(version.standardOutput, std::regex("kluven_suite \\d+\\.\\d+\\.\\d+\n")))
+      << version.standardOutput;
+}
+
+// About 1.5 s of double: longer than the second after which progress shows.
+const std::vector<std::string> kLongRun = {"--arith", "double", "--iterations", "2000000", "--passes", "8",
+                                           "--warmup", "0"};
+
+TEST(KluvenSuiteProgress, OnlyOnATerminalAndNotWhenQuiet) {
+  const struct {
+    const char* name;
+    bool terminal;
+    bool quiet;
+    bool shown;
+  } cases[] = {
+      {"standard error on a pipe", false, false, false},
+      {"standard error on a terminal", true, false, true},
+      {"a terminal, but --quiet", true, true, false},
+  };
+  for (const auto& c : cases) {
+    RunOptions options;
+    options.withTerminal = c.terminal;
+    options.standardErrorToTerminal = c.terminal;
+    options.arguments = kLongRun;
+    if (c.quiet) {
+      options.arguments.push_back("--quiet");
+    }
+    const RunResult result = RunProgram(KLUVEN_SUITE_PATH, options);
+    ASSERT_EQ(result.exitStatus, 0) << c.name;
+    EXPECT_TRUE(result.standardOutput.starts_with("kluven_suite ")) << c.name;
+    EXPECT_EQ(result.standardError, "") << c.name;
+    if (c.shown) {
+      const std::regex firstDraw("^\r\033\\[Kdouble: pass \\d+ of 8, about \\d+ s left");
+      EXPECT_TRUE(std::regex_search(result.terminal, firstDraw))
+          << c.name << ": " << result.terminal;
+      EXPECT_TRUE(result.terminal.ends_with("\r\033[K")) << c.name << ": erased when done";
+    } else {
+      EXPECT_EQ(result.terminal, "") << c.name;
+    }
+  }
+}
+
+}  // namespace

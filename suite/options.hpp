@@ -1,0 +1,42 @@
+// The command line of kluven_suite.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kluven::suite {
+
+enum class Format { Table, Csv, Json };
+
+inline constexpr std::int32_t kDefaultIterations = 2500;
+inline constexpr int kDefaultPasses = 15;
+inline constexpr int kDefaultWarmup = 2;
+inline constexpr std::int32_t kMaxIterations = 100000000;
+inline constexpr int kMaxPasses = 1000000;
+
+struct SuiteOptions {
+  std::vector<std::string> arithmetics;  // checked names; the default list when not given
+  std::int32_t iterations = kDefaultIterations;
+  int passes = kDefaultPasses;
+  int warmup = kDefaultWarmup;
+  Format format = Format::Table;
+  std::string output;  // empty: standard output
+  std::string plot;    // empty: no plot
+  bool quiet = false;
+  bool help = false;
+  bool version = false;
+};
+
+struct ParsedOptions {
+  std::optional<SuiteOptions> options;
+  std::string problem;  // when there are no options: what is wrong, one line
+};
+
+ParsedOptions ParseOptions(int argc, char** argv);
+
+std::string UsageLine();
+std::string HelpText();
+
+}  // namespace kluven::suite

@@ -1,0 +1,182 @@
+// The error plot: |A - (i + 1)| against the iteration i, one line per
+// arithmetic on a log scale, with axes, decade ticks and a legend. Each line
+// has a point per pixel column, the largest error of the column's
+// iterations, so the picture stays small for long runs; a column whose
+// errors are all zero has no point on a log scale and breaks the line.
+#include "suite/report.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace kluven::suite {
+namespace {
+
+constexpr double kWidth = 900;
+constexpr double kHeight = 540;
+constexpr double kLeft = 90;
+constexpr double kRight = kLeft + static_cast<double>(kPlotColumns);
+constexpr double kTop = 50;
+constexpr double kBottom = kHeight - 60;
+
+const char* const kColours[] = {"#1f77b4", "#d62728", "#2ca02c", "#9467bd", "#ff7f0e",
+                                "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22", "#17becf"};
+
+std::string Fixed(double x) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", x);
+  return text;
+}
+
+std::string Escaped(const std::string& text) {
+  std::string escaped;
+  for (const char c : text) {
+    switch (c) {
+      case '&': escaped += "&amp;"; break;
+      case '<': escaped += "&lt;"; break;
+      case '>': escaped += "&gt;"; break;
+      case '"': escaped += "&quot;"; break;
+      default: escaped += c;
+    }
+  }
+  return escaped;
+}
+
+// The decades the y axis spans: from below the smallest non-zero error to
+// above the largest.
+struct Decades {
+  int low = -17;
+  int high = 0;
+};
+
+Decades DecadesOf(const std::vector<ArithmeticResult>& results) {
+  double smallest = INFINITY;
+  double largest = 0;
+  for (const ArithmeticResult& r : results) {
+    for (const double e : r.errorTrajectory) {
+      if (e > 0 && std::isfinite(e)) {
+        smallest = std::min(smallest, e);
+        largest = std::max(largest, e);
+      }
+    }
+  }
+  if (largest == 0) {
+    return {};
+  }
+  Decades d{static_cast<int>(std::floor(std::log10(smallest))), static_cast<int>(std::ceil(std::log10(largest)))};
+  if (d.high == d.low) {
+    ++d.high;
+  }
+  return d;
+}
+
+struct Scale {
+  std::int32_t iterations;
+  Decades decades;
+  double X(double iteration) const {
+    const double span = std::max(iterations - 1, 1);
+    return kLeft + (iteration - 1) / span * (kRight - kLeft);
+  }
+  double Y(double error) const {
+    return kBottom - (std::log10(error) - decades.low) / (decades.high - decades.low) * (kBottom - kTop);
+  }
+};
+
+// The path of one trajectory, a point per column at the middle of its
+// iterations.
+std::string LinePath(const std::vector<double>& columns, const Scale& scale) {
+  const double iterationsPerColumn = static_cast<double>(scale.iterations) / static_cast<double>(columns.size());
+  std::string path;
+  bool penDown = false;
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    const double largest = columns[c];
+    if (!(largest > 0) || !std::isfinite(largest)) {
+      penDown = false;
+      continue;
+    }
+    const double iteration = (static_cast<double>(c) + 0.5) * iterationsPerColumn + 0.5;
+    path += penDown ? " L" : " M";
+    path += Fixed(scale.X(iteration)) + " " + Fixed(scale.Y(largest));
+    penDown = true;
+  }
+  return path;
+}
+
+std::string Text(double x, double y, const std::string& anchor, const std::string& text,
+                 const std::string& extra = "") {
+  return "<text x=\"" + Fixed(x) + "\" y=\"" + Fixed(y) + "\" text-anchor=\"" + anchor + "\"" + extra + ">" +
+         Escaped(text) + "</text>\n";
+}
+
+std::string Line(double x1, double y1, double x2, double y2, const std::string& style) {
+  return "<line x1=\"" + Fixed(x1) + "\" y1=\"" + Fixed(y1) + "\" x2=\"" + Fixed(x2) + "\" y2=\"" + Fixed(y2) +
+         "\" " + style + "/>\n";
+}
+
+// A step of 1, 2 or 5 times a power of ten that gives at most ten ticks.
+std::int32_t TickStep(std::int32_t iterations) {
+  std::int32_t power = 1;
+  for (;;) {
+    for (const std::int32_t factor : {1, 2, 5}) {
+      if (iterations / (power * factor) <= 10) {
+        return power * factor;
+      }
+    }
+    power *= 10;
+  }
+}
+
+std::string Axes(const Scale& scale) {
+  std::string svg = "<g font-family=\"sans-serif\" font-size=\"12\" fill=\"#000\">\n";
+  svg += "<rect x=\"" + Fixed(kLeft) + "\" y=\"" + Fixed(kTop) + "\" width=\"" + Fixed(kRight - kLeft) +
+         "\" height=\"" + Fixed(kBottom - kTop) + "\" fill=\"none\" stroke=\"#000\"/>\n";
+  const int span = scale.decades.high - scale.decades.low;
+  const int decadeStep = (span + 11) / 12;
+  for (int k = scale.decades.low; k <= scale.decades.high; k += decadeStep) {
+    const double y = scale.Y(std::pow(10.0, k));
+    svg += Line(kLeft, y, kRight, y, "stroke=\"#ddd\"");
+    svg += Text(kLeft - 6, y + 4, "end", "1e" + std::to_string(k));
+  }
+  const std::int32_t step = TickStep(scale.iterations);
+  for (std::int32_t i = step; i <= scale.iterations; i += step) {
+    svg += Line(scale.X(i), kBottom, scale.X(i), kBottom + 5, "stroke=\"#000\"");
+    svg += Text(scale.X(i), kBottom + 18, "middle", std::to_string(i));
+  }
+  svg += Text((kLeft + kRight) / 2, kHeight - 15, "middle", "iteration i");
+  svg += Text(20, (kTop + kBottom) / 2, "middle", "|A - (i + 1)|",
+              " transform=\"rotate(-90 20 " + Fixed((kTop + kBottom) / 2) + ")\"");
+  return svg + "</g>\n";
+}
+
+}  // namespace
+
+std::string PlotSvg(const SuiteReport& report) {
+  const Scale scale{report.iterations, DecadesOf(report.results)};
+  std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Fixed(kWidth) + "\" height=\"" + Fixed(kHeight) +
+         "\" viewBox=\"0 0 " + Fixed(kWidth) + " " + Fixed(kHeight) + "\">\n";
+  svg += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
+  svg += "<g font-family=\"sans-serif\" font-size=\"15\">\n" +
+         Text(kWidth / 2, 28, "middle",
+              "Error of the accumulator after each iteration, " + std::to_string(report.iterations) +
+                  " iterations from 1") +
+         "</g>\n";
+  svg += Axes(scale);
+  svg += "<g font-family=\"sans-serif\" font-size=\"12\">\n";
+  for (std::size_t i = 0; i < report.results.size(); ++i) {
+    const ArithmeticResult& r = report.results[i];
+    const std::string colour = kColours[i % std::size(kColours)];
+    const std::string path = LinePath(r.errorTrajectory, scale);
+    if (!path.empty()) {
+      svg += "<path d=\"" + path.substr(1) + "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"1.5\"/>\n";
+    }
+    const double y = kTop + 10 + 20 * static_cast<double>(i);
+    svg += Line(kRight + 15, y, kRight + 40, y, "stroke=\"" + colour + "\" stroke-width=\"3\"");
+    svg += Text(kRight + 46, y + 4, "start", r.name + (path.empty() ? " (no error)" : ""));
+  }
+  return svg + "</g>\n</svg>\n";
+}
+
+}  // namespace kluven::suite

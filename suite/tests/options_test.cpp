@@ -1,0 +1,92 @@
+#include "suite/options.hpp"
+
+#include "suite/arithmetic.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kluven::suite;
+
+ParsedOptions Parse(std::vector<std::string> words) {
+  words.insert(words.begin(), "kluven_suite");
+  std::vector<char*> argv;
+  for (std::string& word : words) {
+    argv.push_back(word.data());
+  }
+  argv.push_back(nullptr);
+  return ParseOptions(static_cast<int>(words.size()), argv.data());
+}
+
+TEST(ParseOptions, DefaultsAreEveryArithmeticOfTheBuildAndAboutASecondOfPasses) {
+  const ParsedOptions parsed = Parse({});
+  ASSERT_TRUE(parsed.options) << parsed.problem;
+  EXPECT_EQ(parsed.options->arithmetics, AvailableArithmetics());
+  EXPECT_EQ(parsed.options->iterations, 2500);
+  EXPECT_EQ(parsed.options->format, Format::Table);
+  EXPECT_TRUE(parsed.options->output.empty());
+  EXPECT_TRUE(parsed.options->plot.empty());
+  EXPECT_FALSE(parsed.options->quiet);
+}
+
+TEST(ParseOptions, TakesEveryOptionWithItsValue) {
+  const ParsedOptions parsed = Parse({"--arith", "real48,double", "--iterations=10", "--passes", "3", "--warmup",
+                                      "0", "--format", "json", "--output", "out.json", "--plot=p.svg", "--quiet"});
+  ASSERT_TRUE(parsed.options) << parsed.problem;
+  const SuiteOptions& o = *parsed.options;
+  EXPECT_EQ(o.arithmetics, (std::vector<std::string>{"real48", "double"}));
+  EXPECT_EQ(o.iterations, 10);
+  EXPECT_EQ(o.passes, 3);
+  EXPECT_EQ(o.warmup, 0);
+  EXPECT_EQ(o.format, Format::Json);
+  EXPECT_EQ(o.output, "out.json");
+  EXPECT_EQ(o.plot, "p.svg");
+  EXPECT_TRUE(o.quiet);
+}
+
+TEST(ParseOptions, NamesTheProblemWithBadInput) {
+  const struct {
+    std::vector<std::string> words;
+    const char* problem;
+  } cases[] = {
+      {{"--frobnicate"}, "unknown option '--frobnicate'"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"extra"}, "unexpected argument 'extra'"},
+      {{"--passes"}, "option '--passes' needs a value"},
+      {{"--arith", "double,quad"}, "--arith: unknown arithmetic 'quad'"},
+      {{"--arith", "double,"}, "--arith: unknown arithmetic ''"},
+      {{"--arith", "double,double"}, "--arith: 'double' is listed twice"},
+      {{"--arith", "mpfr:1"}, "--arith: mpfr precision 1 is out of range 2..1024"},
+      {{"--iterations", "12x"}, "--iterations: '12x' is not a whole number"},
+      {{"--iterations", ""}, "--iterations: '' is not a whole number"},
+      {{"--iterations", "0"}, "--iterations: must be positive, not 0"},
+      {{"--iterations", "-3"}, "--iterations: -3 is out of range 1..100000000"},
+      {{"--iterations", "100000001"}, "--iterations: 100000001 is out of range 1..100000000"},
+      {{"--passes", "99999999999999999999999"}, "--passes: 99999999999999999999999 is out of range 1..1000000"},
+      {{"--passes", "0"}, "--passes: must be positive, not 0"},
+      {{"--warmup", "-1"}, "--warmup: -1 is out of range 0..1000000"},
+      {{"--format", "xml"}, "--format: unknown format 'xml' (table, csv or json)"},
+      {{"--output", ""}, "--output: the file name is empty"},
+  };
+  for (const auto& c : cases) {
+    const ParsedOptions parsed = Parse(c.words);
+    EXPECT_FALSE(parsed.options) << c.problem;
+    EXPECT_EQ(parsed.problem, c.problem);
+  }
+}
+
+TEST(HelpText, ShowsEveryOptionWithItsDefault) {
+  const std::string help = HelpText();
+  for (const char* option : {"--arith", "--iterations", "--passes", "--warmup", "--format", "--output", "--plot",
+                             "--quiet", "--help", "--version"}) {
+    const std::size_t at = help.find(std::string("\n  ") + option);
+    ASSERT_NE(at, std::string::npos) << option;
+    const std::size_t nextOption = help.find("\n  --", at + 1);
+    EXPECT_NE(help.substr(at, nextOption - at).find("(default: "), std::string::npos) << option;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""Writes platform/real48/maths/ln_data.inc: the logarithm's table and the
+coefficients of its two polynomials (from tools/maths/ln.sollya).
+
+Run from the repository root: python3 tools/maths/ln.py
+
+The reduction (maths/ln.cpp): x = 2^k z with z in [0.6875, 1.375), split into
+128 intervals by the bits of x minus 0.6875's bits: interval i < 80 is
+[0.6875 + i/256, 0.6875 + (i+1)/256), interval i >= 80 is
+[1 + (i-80)/128, 1 + (i-79)/128). Each interval has an inverse c (13
+significant bits, so that z * c is exact for a 40-bit z) and -ln c as three
+parts: hi a multiple of 2^-45 (so that k * ln2hi + hi is exact), mid and lo
+doubles. The intervals 79 and 80 around 1 have c = 1 and -ln c = 0, so that
+ln z = ln(1 + (z - 1)) keeps its relative accuracy next to 1.
+"""
+import re
+import subprocess
+import sys
+from fractions import Fraction
+
+import mpmath
+
+mpmath.mp.prec = 400
+OUTPUT = "platform/real48/maths/ln_data.inc"
+INTERVALS = 128
+QUANTUM = Fraction(1, 2**45)  # the grid of ln2hi and of every hi part
+
+
+def round_to_bits(value, bits):
+    """value (Fraction > 0) rounded to nearest with `bits` significant bits."""
+    exponent = 0
+    while value >= 2**bits:
+        value /= 2
+        exponent += 1
+    while value < 2 ** (bits - 1):
+        value *= 2
+        exponent -= 1
+    return Fraction(round(value)) * Fraction(2) ** exponent
+
+
+def mpf_to_fraction(v):
+    sign, man, exp, _ = mpmath.mpf(v)._mpf_
+    return (-1) ** sign * Fraction(int(man)) * (Fraction(2) ** int(exp))
+
+
+def three_parts(value):
+    exact_value = mpf_to_fraction(value)
+    hi = Fraction(round(exact_value / QUANTUM)) * QUANTUM
+    mid = float(exact_value - hi)
+    lo = float(exact_value - hi - Fraction(mid))
+    residue = abs(exact_value - hi - Fraction(mid) - Fraction(lo))
+    return float(hi), mid, lo, residue
+
+
+def interval(i):
+    if i < 80:
+        return Fraction(11, 16) + Fraction(i, 256), Fraction(11, 16) + Fraction(i + 1, 256)
+    return 1 + Fraction(i - 80, 128), 1 + Fraction(i - 79, 128)
+
+
+def main():
+    entries = []
+    r_low, r_high = Fraction(0), Fraction(0)
+    worst_residue = Fraction(0)
+    for i in range(INTERVALS):
+        a, b = interval(i)
+        c = Fraction(1) if i in (79, 80) else round_to_bits(2 / (a + b), 13)
+        # r = z c - 1 over the interval (z < b, and the largest z is b - 2^-40 ulp)
+        low, high = a * c - 1, b * c - 1
+        r_low, r_high = min(r_low, low), max(r_high, high)
+        log_c = -mpmath.log(mpmath.mpf(c.numerator) / c.denominator)
+        hi, mid, lo, residue = three_parts(log_c)
+        worst_residue = max(worst_residue, residue)
+        if i not in (79, 80):
+            # the fast path's FastTwoSum(k ln2hi + hi, r) needs |hi| >= |r| for k = 0
+            assert abs(Fraction(hi)) >= max(abs(low), abs(high)), i
+            assert abs(low) <= Fraction(1, 256) and abs(high) <= Fraction(1, 256), i
+        assert float(c) == c and round_to_bits(c, 13) == c
+        entries.append((float(c), hi, mid, lo))
+    assert Fraction(-1, 256) <= r_low and r_high <= Fraction(1, 128)
+
+    ln2 = three_parts(mpmath.log(2))
+    text = subprocess.run(["sollya", "tools/maths/ln.sollya"], check=True, capture_output=True, text=True).stdout
+    fast = {}
+    accurate = {}
+    errors = {}
+    for line in text.splitlines():
+        words = line.split()
+        if not words:
+            continue
+        if words[0] == "fast":
+            fast[round(float.fromhex(words[1]))] = words[2]
+        elif words[0] == "accurate":
+            accurate[round(float.fromhex(words[1]))] = (words[2], words[3])
+        elif words[0].endswith("error"):
+            errors[words[0]] = words[1]
+    assert sorted(fast) == list(range(2, 8)) and sorted(accurate) == list(range(2, 14))
+
+    def hex_double(d):
+        return float.hex(d) if d != 0 else "0.0"
+
+    def c_double(word):
+        return hex_double(float.fromhex(word)) if word not in ("0", "-0") else "0.0"
+
+    lines = [
+        "// Made by tools/maths/ln.py (run from the repository root: python3 tools/maths/ln.py); do not edit.",
+        f"// Reduced argument r of every interval in [{float(r_low)!r}, {float(r_high)!r}];",
+        f"// largest table residue |-ln c - hi - mid - lo| = 2^{float(mpmath.log(mpmath.mpf(worst_residue.numerator) / worst_residue.denominator, 2)):.1f};",
+        f"// certified relative errors of the polynomials on [-2^-8, 2^-7]: fast {errors['fasterror']},",
+        f"// accurate {errors['accurateerror']} (Sollya supnorm).",
+        "",
+        f"inline constexpr double kLn2Hi = {hex_double(ln2[0])};",
+        f"inline constexpr double kLn2Mid = {hex_double(ln2[1])};",
+        f"inline constexpr double kLn2Lo = {hex_double(ln2[2])};",
+        "",
+        "// c of interval i: z c - 1 is exact for a 40-bit z.",
+        f"inline constexpr float kLnInverse[{INTERVALS}] = {{",
+    ]
+    for i in range(0, INTERVALS, 4):
+        lines.append("    " + " ".join(f"{hex_double(e[0])}f," for e in entries[i : i + 4]))
+    lines += ["};", "", "// -ln c of interval i as hi + mid + lo.", f"inline constexpr LnTableEntry kLnTable[{INTERVALS}] = {{"]
+    for e in entries:
+        lines.append(f"    {{{hex_double(e[1])}, {hex_double(e[2])}, {hex_double(e[3])}}},")
+    lines += ["};", "", "// ln(1 + r) ~ r + r^2 (c2 + c3 r + ... + c7 r^5)."]
+    lines.append("inline constexpr double kLnFast[6] = {" + ", ".join(c_double(fast[j]) for j in range(2, 8)) + "};")
+    lines += ["", "// ln(1 + r) ~ r + r^2 (c2 + c3 r + ... + c13 r^11), coefficients as hi + lo."]
+    lines.append("inline constexpr DoubleDouble kLnAccurate[12] = {")
+    for j in range(2, 14):
+        hi, lo = accurate[j]
+        lines.append(f"    {{{c_double(hi)}, {c_double(lo)}}},")
+    lines.append("};")
+    with open(OUTPUT, "w", encoding="ascii") as out:
+        out.write("\n".join(lines) + "\n")
+    print(f"wrote {OUTPUT}; r in [{float(r_low)}, {float(r_high)}]", file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
