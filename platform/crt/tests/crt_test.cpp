@@ -129,8 +129,8 @@ const TrapCase kTrapCases[] = {
 void PrintTo(const TrapCase& c, std::ostream* out) { *out << c.name; }
 
 // Trapping is optional: most aarch64 cores have no floating-point traps, and
-// qemu-user delivers none on any target. There the unmask has no effect and
-// the arithmetic goes on with an infinity or a NaN.
+// qemu-user delivers none for aarch64 or i386. There the unmask has no effect
+// and the arithmetic goes on with an infinity or a NaN.
 bool DivisionByZeroTraps() {
   const pid_t child = ::fork();
   if (child == 0) {
