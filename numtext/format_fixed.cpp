@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string_view>
 
 namespace kluven {
 namespace {
@@ -154,7 +155,7 @@ DecimalDigits LeadingDecimalDigits(Real48 x) {
   return result;
 }
 
-std::string FormatFixed(Real48 x, std::uint16_t width, std::uint16_t decimals) {
+FixedText FormatFixed(Real48 x, std::uint16_t width, std::uint16_t decimals) {
   const int shownDecimals = std::min<int>(decimals, kMaxDecimals);
   const KeptDigits kept = KeepAndRound(LeadingDecimalDigits(x), shownDecimals);
 
@@ -180,10 +181,9 @@ std::string FormatFixed(Real48 x, std::uint16_t width, std::uint16_t decimals) {
     }
   }
 
-  const std::size_t fieldLength = std::max<std::size_t>(width, length);
-  std::string result(fieldLength, ' ');
-  std::copy_n(text.begin(), length, result.begin() + static_cast<std::ptrdiff_t>(fieldLength - length));
-  return result;
+  const std::size_t fieldLength = std::min<std::size_t>(width, FixedText::kCapacity);
+  const std::size_t blanks = fieldLength > length ? fieldLength - length : 0;
+  return FixedText(blanks, std::string_view(text.data(), length));
 }
 
 }  // namespace kluven

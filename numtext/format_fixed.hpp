@@ -10,15 +10,17 @@
 // integer m times 2^s with s from -167 to 87; it equals m * 5^-s * 10^s when s
 // is negative and m * 2^s otherwise, so an integer held in base 10^9 limbs and
 // multiplied by powers of 5 or 2 gives the decimal digits directly, with no
-// division and no rounding. The text is assembled in a local buffer and copied
-// once into the returned string; no locale is consulted.
+// division and no rounding. The text is written straight into a fixed-capacity
+// buffer that is returned by value: nothing is allocated, so a timed path can
+// format, and no locale is consulted.
 #pragma once
 
 #include "real48/real48.hpp"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace kluven {
 
@@ -31,8 +33,32 @@ struct DecimalDigits {
 
 DecimalDigits LeadingDecimalDigits(Real48 x);
 
+// A text of at most kCapacity characters, held in place: blanks, then the
+// given characters.
+class FixedText {
+ public:
+  // As the old string type: 255 characters. The longest number, sign, 40
+  // digits, point and 11 decimals, is 53 of them.
+  static constexpr std::size_t kCapacity = 255;
+
+  // blanks + text.size() is at most kCapacity.
+  FixedText(std::size_t blanks, std::string_view text) : length_(blanks + text.size()) {
+    for (std::size_t i = 0; i < blanks; ++i) chars_[i] = ' ';
+    for (std::size_t i = 0; i < text.size(); ++i) chars_[blanks + i] = text[i];
+  }
+
+  std::string_view View() const { return {chars_.data(), length_}; }
+  // Passes as a string_view wherever text is written.
+  operator std::string_view() const { return View(); }
+  friend bool operator==(const FixedText& a, std::string_view b) { return a.View() == b; }
+
+ private:
+  std::array<char, kCapacity> chars_;
+  std::size_t length_;
+};
+
 // The text of x with min(decimals, 11) decimals, blanks in front up to
-// `width` characters; a longer text is returned whole.
-std::string FormatFixed(Real48 x, std::uint16_t width, std::uint16_t decimals);
+// min(width, 255) characters; a longer text is returned whole.
+FixedText FormatFixed(Real48 x, std::uint16_t width, std::uint16_t decimals);
 
 }  // namespace kluven

@@ -29,10 +29,10 @@ inline void RunTimedKernel() {
   hrtimer::ReadTimer(1, StartCount, Total);
 }
 
-inline std::string ElapsedSecondsText() { return FormatFixed(Real48(Total) / Real48(1000000), 10, 6); }
+inline FixedText ElapsedSecondsText() { return FormatFixed(Real48(Total) / Real48(1000000), 10, 6); }
 
 // A / 2501, which is 1 with exact arithmetic.
-inline std::string ResolutionText() { return FormatFixed(A / Real48(2501), 15, 14); }
+inline FixedText ResolutionText() { return FormatFixed(A / Real48(2501), 15, 14); }
 
 // kluven_hrt and kluven_hrv: one screen under two banners.
 inline int RunBannerProgram(const char* programName, const char* banner) {

@@ -344,13 +344,14 @@ TEST_F(SteppedLibrary, ReloadJustBeforeTheLatchShowsTheOldTickWord) {
 TEST(HostClock, TimedIntervalAgreesWithTheSteadyClock) {
   using Clock = std::chrono::steady_clock;
   pc::ResetMachine(pc::ClockSource::Host);
-  hr::InitTimerLibrary();
   // Each try brackets the two readings with steady-clock reads. A try whose
   // brackets a preemption widened is taken again, so a loaded machine makes
-  // the test slower, not flaky.
+  // the test slower, not flaky. Each try starts from cleared timers, since a
+  // timer's total adds up all its stretches.
   constexpr auto MaxBracket = std::chrono::microseconds(20);
   bool bracketsTight = false;
   for (int attempt = 0; attempt < 10 && !bracketsTight; ++attempt) {
+    hr::InitTimerLibrary();
     const auto beforeStart = Clock::now();
     hr::StartTimer(3);
     const auto afterStart = Clock::now();

@@ -9,6 +9,7 @@
 #include <new>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Every allocation of the test program is counted.
@@ -23,8 +24,17 @@ void* operator new(std::size_t size) {
   }
   throw std::bad_alloc();
 }
+// GCC inlines these into the library's deallocations and then takes the
+// malloc under the replaced new for a mismatch with them.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 
@@ -65,7 +75,7 @@ std::string BytesText(Real48 x) {
 
 void ExpectTexts(const std::vector<TextCase>& cases) {
   for (const TextCase& c : cases) {
-    EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals), c.expected)
+    EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals).View(), c.expected)
         << "value " << c.value.ToDouble() << " (" << BytesText(c.value) << "), width " << c.width
         << ", decimals " << c.decimals;
   }
@@ -124,16 +134,20 @@ TEST(FormatFixed, CoversTheWholeRangeOfTheFormat) {
       {-kLargest, 0, 0, "-" + largest},
   });
   // The widest field and the most decimals the arguments can ask for.
-  EXPECT_EQ(FormatFixed(Real48(1), 65535, 65535), std::string(65535 - 13, ' ') + "1.00000000000");
+  // The field is at most as wide as the text's capacity.
+  const auto widestText = FormatFixed(Real48(1), 65535, 65535);
+  const std::string_view widest = widestText.View();
+  EXPECT_EQ(widest.size(), 255U);
+  EXPECT_EQ(widest.find_first_not_of(' '), 255U - 13U);
+  EXPECT_EQ(widest.substr(255U - 13U), "1.00000000000");
 }
 
-TEST(FormatFixed, AllocatesNothingButTheReturnedText) {
+TEST(FormatFixed, AllocatesNothing) {
   const std::size_t before = AllocationCount;
-  const std::string shortText = FormatFixed(Real48(-2500), 10, 2);  // fits the string's own buffer
+  const auto shortText = FormatFixed(Real48(-2500), 10, 2);
+  const auto wideText = FormatFixed(kLargest, 60, 14);
   EXPECT_EQ(AllocationCount - before, 0U);
-  const std::string wideText = FormatFixed(kLargest, 60, 14);
-  EXPECT_EQ(AllocationCount - before, 1U);
-  EXPECT_EQ(shortText.size() + wideText.size(), 10U + 60U);
+  EXPECT_EQ(shortText.View().size() + wideText.View().size(), 10U + 60U);
 }
 
 std::string DigitText(const kluven::DecimalDigits& d) {
@@ -272,7 +286,7 @@ TEST(FormatFixed, AgreesWithAnExactExpansionForRandomValues) {
     const Real48 x = FromBytes(static_cast<std::uint8_t>(exponent), random(), (random() & 1U) != 0);
     const int w = width(random);
     const int d = decimals(random);
-    ASSERT_EQ(FormatFixed(x, static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(d)), ReferenceText(x, w, d))
+    ASSERT_EQ(FormatFixed(x, static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(d)).View(), ReferenceText(x, w, d))
         << "bytes " << BytesText(x) << ", width " << w << ", decimals " << d;
   }
 }

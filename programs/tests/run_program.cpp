@@ -71,6 +71,23 @@ void Drain(int out, int err, int master, RunResult& result) {
   }
 }
 
+// A cross build's programs run under the emulator that runs its tests.
+#ifndef KLUVEN_PROGRAM_EMULATOR
+#define KLUVEN_PROGRAM_EMULATOR
+#endif
+std::vector<char*> CommandLine(const std::string& path, const std::vector<std::string>& arguments) {
+  std::vector<const char*> words = {KLUVEN_PROGRAM_EMULATOR path.c_str()};
+  for (const std::string& argument : arguments) {
+    words.push_back(argument.c_str());
+  }
+  words.push_back(nullptr);
+  std::vector<char*> line;
+  for (const char* word : words) {
+    line.push_back(const_cast<char*>(word));  // execv's prototype; it writes nothing
+  }
+  return line;
+}
+
 }  // namespace
 
 RunResult RunProgram(const std::string& path, const RunOptions& options) {
@@ -111,6 +128,7 @@ RunResult RunProgram(const std::string& path, const RunOptions& options) {
     ::sigprocmask(SIG_BLOCK, &interrupt, &previous);
   }
 
+  const std::vector<char*> commandLine = CommandLine(path, options.arguments);
   const pid_t child = ::fork();
   Check(child >= 0, "fork");
   if (child == 0) {
@@ -147,12 +165,7 @@ RunResult RunProgram(const std::string& path, const RunOptions& options) {
     if (options.interruptAtStart) {
       ::raise(SIGINT);  // stays pending: blocked, and exec keeps the mask
     }
-    std::vector<char*> argv = {const_cast<char*>(path.c_str())};
-    for (const std::string& argument : options.arguments) {
-      argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    ::execv(path.c_str(), argv.data());
+    ::execv(commandLine[0], commandLine.data());
     ::_exit(127);
   }
   if (options.interruptAtStart) {

@@ -35,6 +35,9 @@ struct IntervalCase {
   double seconds;
 };
 
+// Test names and failure reports show the case, not its bytes.
+void PrintTo(const IntervalCase& c, std::ostream* out) { *out << c.name; }
+
 class TickStopwatchInterval : public TickStopwatchTest, public ::testing::WithParamInterface<IntervalCase> {};
 
 TEST_P(TickStopwatchInterval, MeasuresTheTicksBetweenStartAndStop) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -125,10 +128,28 @@ const TrapCase kTrapCases[] = {
 
 void PrintTo(const TrapCase& c, std::ostream* out) { *out << c.name; }
 
+// Trapping is optional: most aarch64 cores have no floating-point traps, and
+// qemu-user delivers none for aarch64 or i386. There the unmask has no effect
+// and the arithmetic goes on with an infinity or a NaN.
+bool DivisionByZeroTraps() {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    crt::StartRunTime("crt_test");
+    Sink = 1.0 / Zero;
+    std::_Exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 class FloatingPointTrap : public ::testing::TestWithParam<TrapCase> {};
 
 TEST_P(FloatingPointTrap, IsReportedAndEndsWithStatusOne) {
   const TrapCase& c = GetParam();
+  if (!DivisionByZeroTraps()) {
+    GTEST_SKIP() << "this processor does not trap floating-point exceptions";
+  }
   EXPECT_EXIT(
       {
         crt::StartRunTime("crt_test");

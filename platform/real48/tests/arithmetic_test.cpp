@@ -187,6 +187,9 @@ struct BinaryOperation {
   ExactPath exact;  // the integer path on its own, where there is one
 };
 
+// Test names and failure reports show the case, not its bytes.
+void PrintTo(const BinaryOperation& op, std::ostream* out) { *out << op.name; }
+
 namespace detail = kluven::real48_detail;
 
 const BinaryOperation kOperations[] = {

@@ -23,6 +23,9 @@ struct ExactCase {
   std::vector<double> edges;
 };
 
+// Test names and failure reports show the case, not its bytes.
+void PrintTo(const ExactCase& c, std::ostream* out) { *out << c.name; }
+
 Real48 WithBiasedExponent(RandomReals& random, int low, int high) {
   Real48::ByteArray b = random.AnyValue().Bytes();
   b[0] = static_cast<std::uint8_t>(low + b[0] % (high - low + 1));

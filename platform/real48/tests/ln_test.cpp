@@ -56,6 +56,9 @@ struct Range {
   int cases;
 };
 
+// Test names and failure reports show the case, not its bytes.
+void PrintTo(const Range& r, std::ostream* out) { *out << r.name; }
+
 // next to 1 has only 2^21 arguments, and MPFR is slowest there.
 const Range kRanges[] = {
     {"whole_format", [](RandomReals& random) { return Value(random.AnyPositive()); }, CaseCount()},
@@ -107,6 +110,9 @@ struct EdgeCase {
   double input;
   const char* why;
 };
+
+// Test names and failure reports show the case, not its bytes.
+void PrintTo(const EdgeCase& c, std::ostream* out) { *out << c.why; }
 
 const EdgeCase kEdges[] = {
     {1.0, "the exact case, ln 1 = 0"},

@@ -33,6 +33,9 @@ struct MathsCase {
   std::vector<Generator> generators;     // used in turn
 };
 
+// Test names and failure reports show the case, not its bytes.
+void PrintTo(const MathsCase& f, std::ostream* out) { *out << f.name; }
+
 Real48 WithExponentBelow(RandomReals& random, int biasedLimit) {
   Real48::ByteArray b = random.AnyValue().Bytes();
   b[0] = static_cast<std::uint8_t>(1 + b[0] % biasedLimit);

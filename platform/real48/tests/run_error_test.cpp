@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <limits>
@@ -19,7 +20,9 @@ TEST(RunErrorMessage, SplitsTheOffsetIntoSegmentAndOffset) {
   EXPECT_EQ(kluven::FormatRunErrorMessage(RunError::kDivisionByZero, 0x0001ABCD), "Runtime error 200 at 0001:ABCD");
   EXPECT_EQ(kluven::FormatRunErrorMessage(RunError::kFloatingPointOverflow, 0x12345678),
             "Runtime error 205 at 1234:5678");
-  EXPECT_EQ(kluven::FormatRunErrorMessage(RunError::kInvalidFloatingPointOperation, 0xFFFF0000FFFF0042),
+  // Bits above 31 (on a 64-bit host) are not shown.
+  EXPECT_EQ(kluven::FormatRunErrorMessage(RunError::kInvalidFloatingPointOperation,
+                                          static_cast<std::uintptr_t>(UINT64_C(0xFFFF0000FFFF0042))),
             "Runtime error 207 at FFFF:0042");
 }
 
@@ -34,6 +37,9 @@ struct FaultCase {
   RunError error;
   std::function<void()> fault;
 };
+
+// Test names and failure reports show the case, not its bytes.
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 
 class RunErrorDeath : public testing::TestWithParam<FaultCase> {};
 

@@ -16,6 +16,9 @@ struct ModeCase {
   std::uint8_t after;
 };
 
+// Test names and failure reports show the case, not its bytes.
+void PrintTo(const ModeCase& c, std::ostream* out) { *out << "mode " << int{c.before} << " to " << int{c.after}; }
+
 class VideoModeCheck : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(VideoModeCheck, SetsColourTextOnlyOutsideTheTextModes) {
