@@ -33,12 +33,20 @@ std::string ReadFile(const std::string& path) {
   return contents.str();
 }
 
+// A program's longest run in the tests takes a few seconds; under an emulator
+// (a cross build's tests) up to some fifty times as long.
+#if defined(KLUVEN_PROGRAM_EMULATOR)
+constexpr std::chrono::seconds kRunDeadline(600);
+#else
+constexpr std::chrono::seconds kRunDeadline(60);
+#endif
+
 // Reads from the given descriptors until each reports end of input (a pty
 // master reports EIO once the last slave is closed), or the deadline.
 void Drain(int out, int err, int master, RunResult& result) {
   std::string* targets[3] = {&result.standardOutput, &result.standardError, &result.terminal};
   int fds[3] = {out, err, master};
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto deadline = std::chrono::steady_clock::now() + kRunDeadline;
   for (;;) {
     pollfd polls[3];
     nfds_t count = 0;
