@@ -1,5 +1,6 @@
 // Payne-Hanek reduction by pi/2 in integer arithmetic, for any argument of the
-// format above pi/4.
+// format above pi/4 (ReduceHalfPiExactly), and a shorter one for the fast path
+// above 2^20 (ReduceHalfPiLarge, its account beside its steps).
 //
 // ax = m 2^e with a 40-bit integer m and -40 <= e <= 87. With 2/pi = sum of
 // b_i 2^-i (i >= 1), the bits i < e - 1 contribute multiples of 4 to
@@ -14,7 +15,9 @@
 // leading one, then to a double-double: 2^-105.99 (below). pi/2 as a
 // double-double: 2^-109.7. The product: 7u^2 = 2^-103.19. Total relative
 // error of r: 2^-102.43, below 2^-102.4.
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "real48/maths/double_double.hpp"
@@ -42,7 +45,7 @@ Wide MultiplyWide(std::uint64_t a, std::uint64_t b) {
 }
 
 // 64 bits of the table starting at bit `start` (bit 0 is the top of word 0).
-std::uint64_t TableWord(int start) {
+constexpr std::uint64_t TableWord(int start) {
   const auto word = static_cast<std::size_t>(start / 64);
   const int shift = start % 64;
   if (shift == 0) {
@@ -51,14 +54,38 @@ std::uint64_t TableWord(int start) {
   return (kTwoOverPiWords[word] << shift) | (kTwoOverPiWords[word + 1] >> (64 - shift));
 }
 
+// The fast path's window for each exponent e of ax = m 2^e above 2^20,
+// -19 <= e <= 87: the 136 bits b_(e-1) ... b_(e+134) of 2/pi, as a 64-bit
+// head and three 24-bit pieces (m times a piece fits 64 bits). Read straight
+// from the exponent, with no shift.
+struct Window {
+  std::uint64_t head;
+  std::uint32_t pieces[3];
+};
+
+constexpr int kLargeLowestExponent = -19;  // 2^20 = 2^39 2^-19
+constexpr std::size_t kLargeExponents = 87 - kLargeLowestExponent + 1;
+
+constexpr std::array<Window, kLargeExponents> MakeWindows() {
+  std::array<Window, kLargeExponents> windows{};
+  for (std::size_t i = 0; i < kLargeExponents; ++i) {
+    const int start = static_cast<int>(i) + kLargeLowestExponent + 62;  // b_(e-1) is table bit e + 62
+    windows[i].head = TableWord(start);
+    for (int j = 0; j < 3; ++j) {
+      windows[i].pieces[j] = static_cast<std::uint32_t>(TableWord(start + 64 + 24 * j) >> 40);
+    }
+  }
+  return windows;
+}
+
+constexpr std::array<Window, kLargeExponents> kWindows = MakeWindows();  // 2568 bytes
+
 double PowerOfTwo(int n) { return std::bit_cast<double>(static_cast<std::uint64_t>(n + 1023) << 52); }
 
-// The reduction with kWords words of W (above: 3 words; the fast path's 2
-// words keep 126 bits of the fraction, t < 2^-86, an absolute error the
-// fast path's bound carries). Returns r and k mod 4, with no error bound.
+// The reduction on three words of W: r and k mod 4, with no error bound.
 // P's bit of weight 1 in ax 2/pi is bit kPoint = 64 kWords - 2.
-template <std::size_t kWords>
-ReducedArgument ReduceWithWords(double ax) {
+ReducedArgument ReduceOnThreeWords(double ax) {
+  constexpr std::size_t kWords = 3;
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(ax);
   const int e = static_cast<int>(bits >> 52) - 1023 - 39;
   const std::uint64_t m = ((bits & kDoubleFractionMask) | (std::uint64_t{1} << 52)) >> 13;
@@ -93,7 +120,7 @@ ReducedArgument ReduceWithWords(double ax) {
   // word: take 128 bits from it (zeros below the window). lz >= 2.
   const std::uint64_t high = a[kWords - 1];
   const std::uint64_t middle = a[kWords - 2];
-  const std::uint64_t low = kWords > 2 ? a[0] : 0;
+  const std::uint64_t low = a[0];
   const int lz = std::countl_zero(high);
   const std::uint64_t top = (high << lz) | (middle >> (64 - lz));
   const std::uint64_t next = (middle << lz) | (low >> (64 - lz));
@@ -114,15 +141,58 @@ ReducedArgument ReduceWithWords(double ax) {
 }  // namespace
 
 ReducedArgument ReduceHalfPiExactly(double ax) {
-  ReducedArgument a = ReduceWithWords<3>(ax);
+  ReducedArgument a = ReduceOnThreeWords(ax);
   a.err = std::fabs(a.r.hi) * 0x1p-102;  // 2^-102.4 |r| (header)
   return a;
 }
 
+
+// m W with W = head 2^72 + p_0 2^48 + p_1 2^24 + p_2 (the window's pieces):
+//   ax 2/pi = m W 2^-134 + t (mod 4),  0 <= t < m 2^-134 < 2^-94,
+// as the window's bits after b_(e+134) are below 2^-(e+134) and ax = m 2^e.
+// P = m W mod 2^136 is kept as hi (bits 72 to 135) and lo (bits 8 to 71):
+// k mod 4 in hi's top two bits, the fraction below them. Error accounts are
+// absolute, in f = ax 2/pi - k.
 ReducedArgument ReduceHalfPiLarge(double ax) {
-  ReducedArgument a = ReduceWithWords<2>(ax);
-  // 2^-102.4 |r| as above, and the window's end: t < 2^-86, 2^-85.35 in r.
-  a.err = std::fabs(a.r.hi) * 0x1p-102 + 0x1p-85;
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(ax);
+  const int e = static_cast<int>(bits >> 52) - 1023 - 39;
+  const std::uint64_t m = ((bits & kDoubleFractionMask) | (std::uint64_t{1} << 52)) >> 13;
+  const Window& w = kWindows[static_cast<std::size_t>(e - kLargeLowestExponent)];
+
+  // m times a 24-bit piece is below 2^64: exact. Bits 0 to 7 of P (p2's
+  // lowest) are dropped: below 2^-126.
+  const std::uint64_t p0 = m * w.pieces[0];
+  const std::uint64_t p1 = m * w.pieces[1];
+  const std::uint64_t p2 = m * w.pieces[2];
+  const std::uint64_t lo0 = p0 << 40;
+  const std::uint64_t lo1 = lo0 + (p1 << 16);
+  const std::uint64_t lo = lo1 + (p2 >> 8);
+  const std::uint64_t carries = (lo1 < lo0 ? 1U : 0U) + (lo < lo1 ? 1U : 0U);
+  // Only hi's 64 bits of m head 2^72 are needed: the product mod 2^64.
+  const std::uint64_t hi = m * w.head + (p0 >> 24) + (p1 >> 48) + carries;
+
+  // k = ax 2/pi rounded to an integer: hi's top two bits plus bit 61 (the
+  // half). The fraction's 62 bits of hi as a signed integer h, so that
+  // f = (h + lo 2^-64) 2^-62, |f| <= 1/2, with no branch (the half is a coin
+  // toss on huge arguments).
+  const auto quadrant = static_cast<std::uint32_t>(((hi >> 61) + 1) >> 1) & 3U;
+  const std::int64_t h = static_cast<std::int64_t>(hi << 2) >> 2;
+
+  // |f| >= 2^-45.9 (closest approach), so |h| >= 2^16. In units of 2^-62:
+  // fHi = h rounded (|h| < 2^61), rem = h - fHi exact and |rem| <= 2^7; lo's
+  // 53 leading bits (2^-53 dropped) added to rem, |fLo| < 2^8: rounding
+  // 2^-46. So f = (fHi + fLo) 2^-62 within 2^-108 + 2^-115, and with t and the
+  // dropped bits, within 2^-94 + 2^-108 + 2^-115 + 2^-126 < 2^-93.99.
+  const double fHi = static_cast<double>(h);
+  const auto rem = h - static_cast<std::int64_t>(fHi);
+  const double fLo =
+      static_cast<double>(rem) + static_cast<double>(static_cast<std::int64_t>(lo >> 11)) * 0x1p-53;
+  const DoubleDouble f = FastTwoSum(fHi, fLo);  // |fLo| < 2^8 < |fHi|: exact
+
+  // r = f pi/2: the product 7u^2 and pi/2's 2^-109.7, relative: 2^-103.1 |r|,
+  // below 2^-102 |r.hi|; f's error 2^-93.99 pi/2 = 2^-93.34, below 2^-93.
+  ReducedArgument a{MultiplyDoubleDouble({f.hi * 0x1p-62, f.lo * 0x1p-62}, {kHalfPiHi, kHalfPiLo}), 0, quadrant};
+  a.err = std::fabs(a.r.hi) * 0x1p-102 + 0x1p-93;
   return a;
 }
 

@@ -29,8 +29,9 @@ struct ReducedArgument {
 // relative error below 2^-102.4 (account in reduce_half_pi.cpp).
 ReducedArgument ReduceHalfPiExactly(double ax);
 
-// The same for the fast path on 128 bits of 2/pi: also an absolute error
-// 2^-85 (the end of the window).
+// The fast path's, for 2^20 <= ax < 2^127, on 136 bits of 2/pi picked by the
+// exponent: relative error 2^-102 |r.hi| and absolute 2^-93 (the end of the
+// window; account in reduce_half_pi.cpp).
 ReducedArgument ReduceHalfPiLarge(double ax);
 
 // Cody-Waite, for pi/4 < ax < 2^20 and k = round(ax 2/pi) give or take one
