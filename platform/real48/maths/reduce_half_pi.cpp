@@ -178,16 +178,14 @@ ReducedArgument ReduceHalfPiLarge(double ax) {
   const auto quadrant = static_cast<std::uint32_t>(((hi >> 61) + 1) >> 1) & 3U;
   const std::int64_t h = static_cast<std::int64_t>(hi << 2) >> 2;
 
-  // |f| >= 2^-45.9 (closest approach), so |h| >= 2^16. In units of 2^-62:
-  // fHi = h rounded (|h| < 2^61), rem = h - fHi exact and |rem| <= 2^7; lo's
-  // 53 leading bits (2^-53 dropped) added to rem, |fLo| < 2^8: rounding
-  // 2^-46. So f = (fHi + fLo) 2^-62 within 2^-108 + 2^-115, and with t and the
-  // dropped bits, within 2^-94 + 2^-108 + 2^-115 + 2^-126 < 2^-93.99.
-  const double fHi = static_cast<double>(h);
-  const auto rem = h - static_cast<std::int64_t>(fHi);
-  const double fLo =
-      static_cast<double>(rem) + static_cast<double>(static_cast<std::int64_t>(lo >> 11)) * 0x1p-53;
-  const DoubleDouble f = FastTwoSum(fHi, fLo);  // |fLo| < 2^8 < |fHi|: exact
+  // |f| >= 2^-45.9 (closest approach), so |h| >= 2^16. In units of 2^-62,
+  // two exact conversions side by side: fA = h without its 11 low bits (a
+  // 51-bit integer), fB = those 11 bits and lo's 42 leading bits (53 bits;
+  // 2^-42 dropped). So f = (fA + fB) 2^-62 within 2^-104, and with t and the
+  // dropped bits of P, within 2^-94 + 2^-104 + 2^-126 < 2^-93.99.
+  const double fA = static_cast<double>(h >> 11) * 0x1p11;
+  const double fB = static_cast<double>(static_cast<std::int64_t>(((hi & 0x7FFU) << 42) | (lo >> 22))) * 0x1p-42;
+  const DoubleDouble f = FastTwoSum(fA, fB);  // 0 <= fB < 2^11 < |fA|: exact
 
   // r = f pi/2: the product 7u^2 and pi/2's 2^-109.7, relative: 2^-103.1 |r|,
   // below 2^-102 |r.hi|; f's error 2^-93.99 pi/2 = 2^-93.34, below 2^-93.
