@@ -150,46 +150,46 @@ ReducedArgument ReduceHalfPiExactly(double ax) {
 // m W with W = head 2^72 + p_0 2^48 + p_1 2^24 + p_2 (the window's pieces):
 //   ax 2/pi = m W 2^-134 + t (mod 4),  0 <= t < m 2^-134 < 2^-94,
 // as the window's bits after b_(e+134) are below 2^-(e+134) and ax = m 2^e.
-// P = m W mod 2^136 is kept as hi (bits 72 to 135) and lo (bits 8 to 71):
-// k mod 4 in hi's top two bits, the fraction below them. Error accounts are
-// absolute, in f = ax 2/pi - k.
+// k mod 4 and the fraction f = ax 2/pi - k come from P = m W mod 2^136
+// (bits 72 to 135 in hi); error accounts are absolute, in f.
 ReducedArgument ReduceHalfPiLarge(double ax) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(ax);
-  const int e = static_cast<int>(bits >> 52) - 1023 - 39;
   const std::uint64_t m = ((bits & kDoubleFractionMask) | (std::uint64_t{1} << 52)) >> 13;
-  const Window& w = kWindows[static_cast<std::size_t>(e - kLargeLowestExponent)];
+  // The exponent e = (bits >> 52) - 1023 - 39 picks the window.
+  const Window& w = kWindows[static_cast<std::size_t>(bits >> 52) - (1023 + 39 + kLargeLowestExponent)];
 
-  // m times a 24-bit piece is below 2^64: exact. Bits 0 to 7 of P (p2's
-  // lowest) are dropped: below 2^-126.
-  const std::uint64_t p0 = m * w.pieces[0];
-  const std::uint64_t p1 = m * w.pieces[1];
+  // m times a 24-bit piece is below 2^64 - 2^40: exact, and adding a value
+  // below 2^40 does not overflow. Each sum passes its bits above 24 on, in
+  // units of 2^24, 2^48 and 2^72 of P; p_2's 24 low bits are dropped (below
+  // 2^-110), and only hi's 64 bits of m head 2^72 are needed: mod 2^64.
   const std::uint64_t p2 = m * w.pieces[2];
-  const std::uint64_t lo0 = p0 << 40;
-  const std::uint64_t lo1 = lo0 + (p1 << 16);
-  const std::uint64_t lo = lo1 + (p2 >> 8);
-  const std::uint64_t carries = (lo1 < lo0 ? 1U : 0U) + (lo < lo1 ? 1U : 0U);
-  // Only hi's 64 bits of m head 2^72 are needed: the product mod 2^64.
-  const std::uint64_t hi = m * w.head + (p0 >> 24) + (p1 >> 48) + carries;
+  const std::uint64_t mid = m * w.pieces[1] + (p2 >> 24);
+  const std::uint64_t mid2 = m * w.pieces[0] + (mid >> 24);
+  const std::uint64_t hi = m * w.head + (mid2 >> 24);
+  constexpr std::uint64_t kLow24 = 0xFFFFFFU;
 
   // k = ax 2/pi rounded to an integer: hi's top two bits plus bit 61 (the
-  // half). The fraction's 62 bits of hi as a signed integer h, so that
-  // f = (h + lo 2^-64) 2^-62, |f| <= 1/2, with no branch (the half is a coin
-  // toss on huge arguments).
+  // half). The fraction's 62 bits of hi as a signed integer h, so that f is
+  // h + (mid2 mod 2^24) 2^-24 + (mid mod 2^24) 2^-48 in units of 2^-62,
+  // |f| <= 1/2, with no branch (the half is a coin toss on huge arguments).
   const auto quadrant = static_cast<std::uint32_t>(((hi >> 61) + 1) >> 1) & 3U;
   const std::int64_t h = static_cast<std::int64_t>(hi << 2) >> 2;
 
   // |f| >= 2^-45.9 (closest approach), so |h| >= 2^16. In units of 2^-62,
   // two exact conversions side by side: fA = h without its 11 low bits (a
-  // 51-bit integer), fB = those 11 bits and lo's 42 leading bits (53 bits;
-  // 2^-42 dropped). So f = (fA + fB) 2^-62 within 2^-104, and with t and the
-  // dropped bits of P, within 2^-94 + 2^-104 + 2^-126 < 2^-93.99.
-  const double fA = static_cast<double>(h >> 11) * 0x1p11;
-  const double fB = static_cast<double>(static_cast<std::int64_t>(((hi & 0x7FFU) << 42) | (lo >> 22))) * 0x1p-42;
+  // multiple of 2^11 with 51 bits), fB = those 11 bits and the next 42 (53
+  // bits; mid's 6 low bits dropped, below 2^-104). So f = fA + fB within
+  // 2^-94 + 2^-104 + 2^-110 < 2^-93.99.
+  const double fA = static_cast<double>(h & ~std::int64_t{0x7FF});
+  const auto fBits = ((hi & 0x7FFU) << 42) | ((mid2 & kLow24) << 18) | ((mid & kLow24) >> 6);
+  const double fB = static_cast<double>(static_cast<std::int64_t>(fBits)) * 0x1p-42;
   const DoubleDouble f = FastTwoSum(fA, fB);  // 0 <= fB < 2^11 < |fA|: exact
 
-  // r = f pi/2: the product 7u^2 and pi/2's 2^-109.7, relative: 2^-103.1 |r|,
-  // below 2^-102 |r.hi|; f's error 2^-93.99 pi/2 = 2^-93.34, below 2^-93.
-  ReducedArgument a{MultiplyDoubleDouble({f.hi * 0x1p-62, f.lo * 0x1p-62}, {kHalfPiHi, kHalfPiLo}), 0, quadrant};
+  // r = f pi/2 (2^-62 folded into pi/2, exactly): the product 7u^2 and pi/2's
+  // 2^-109.7, relative: 2^-103.1 |r|, below 2^-102 |r.hi|; f's error
+  // 2^-93.99 pi/2 = 2^-93.34, below 2^-93.
+  constexpr DoubleDouble kScaledHalfPi{kHalfPiHi * 0x1p-62, kHalfPiLo * 0x1p-62};
+  ReducedArgument a{MultiplyDoubleDouble(f, kScaledHalfPi), 0, quadrant};
   a.err = std::fabs(a.r.hi) * 0x1p-102 + 0x1p-93;
   return a;
 }
