@@ -1,6 +1,6 @@
 // Payne-Hanek reduction by pi/2 in integer arithmetic, for any argument of the
-// format above pi/4 (ReduceHalfPiExactly), and a shorter one for the fast path
-// above 2^20 (ReduceHalfPiLarge, its account beside its steps).
+// format above pi/4 (ReduceHalfPiExactly; the fast path's shorter one,
+// ReduceHalfPiLarge, is in reduce_half_pi.hpp with its account).
 //
 // ax = m 2^e with a 40-bit integer m and -40 <= e <= 87. With 2/pi = sum of
 // b_i 2^-i (i >= 1), the bits i < e - 1 contribute multiples of 4 to

@@ -34,10 +34,6 @@ struct ReducedArgument {
 // relative error below 2^-102.4 (account in reduce_half_pi.cpp).
 ReducedArgument ReduceHalfPiExactly(double ax);
 
-// The fast path's, for 2^20 <= ax < 2^127, on 136 bits of 2/pi picked by the
-// exponent: relative error 2^-102 |r.hi| and absolute 2^-93 (the end of the
-// window; account beside the steps below). Inline: the call and the result
-// through memory cost a third of the reduction.
 // 64 bits of the table starting at bit `start` (bit 0 is the top of word 0).
 inline constexpr std::uint64_t TableWord(int start) {
   const auto word = static_cast<std::size_t>(start / 64);
@@ -74,6 +70,11 @@ inline constexpr std::array<Window, kLargeExponents> MakeWindows() {
 
 inline constexpr std::array<Window, kLargeExponents> kWindows = MakeWindows();  // 2568 bytes
 
+// Payne-Hanek for the fast path, for 2^20 <= ax < 2^127, on 136 bits of 2/pi
+// picked by the exponent: r with a relative error 2^-102 |r.hi| and an
+// absolute 2^-93 (the end of the window). Inline, as it is short and a call
+// would pass the result through memory.
+//
 // m W with W = head 2^72 + p_0 2^48 + p_1 2^24 + p_2 (the window's pieces):
 //   ax 2/pi = m W 2^-134 + t (mod 4),  0 <= t < m 2^-134 < 2^-94,
 // as the window's bits after b_(e+134) are below 2^-(e+134) and ax = m 2^e.
