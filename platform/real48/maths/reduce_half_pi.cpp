@@ -1,5 +1,6 @@
 // Payne-Hanek reduction by pi/2 in integer arithmetic, for any argument of the
-// format above pi/4.
+// format above pi/4 (ReduceHalfPiExactly; the fast path's shorter one,
+// ReduceHalfPiLarge, is in reduce_half_pi.hpp with its account).
 //
 // ax = m 2^e with a 40-bit integer m and -40 <= e <= 87. With 2/pi = sum of
 // b_i 2^-i (i >= 1), the bits i < e - 1 contribute multiples of 4 to
@@ -41,24 +42,12 @@ Wide MultiplyWide(std::uint64_t a, std::uint64_t b) {
   return {hh + (lh >> 32) + (hl >> 32) + (middle >> 32), (middle << 32) | (ll & kLow)};
 }
 
-// 64 bits of the table starting at bit `start` (bit 0 is the top of word 0).
-std::uint64_t TableWord(int start) {
-  const auto word = static_cast<std::size_t>(start / 64);
-  const int shift = start % 64;
-  if (shift == 0) {
-    return kTwoOverPiWords[word];
-  }
-  return (kTwoOverPiWords[word] << shift) | (kTwoOverPiWords[word + 1] >> (64 - shift));
-}
-
 double PowerOfTwo(int n) { return std::bit_cast<double>(static_cast<std::uint64_t>(n + 1023) << 52); }
 
-// The reduction with kWords words of W (above: 3 words; the fast path's 2
-// words keep 126 bits of the fraction, t < 2^-86, an absolute error the
-// fast path's bound carries). Returns r and k mod 4, with no error bound.
+// The reduction on three words of W: r and k mod 4, with no error bound.
 // P's bit of weight 1 in ax 2/pi is bit kPoint = 64 kWords - 2.
-template <std::size_t kWords>
-ReducedArgument ReduceWithWords(double ax) {
+ReducedArgument ReduceOnThreeWords(double ax) {
+  constexpr std::size_t kWords = 3;
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(ax);
   const int e = static_cast<int>(bits >> 52) - 1023 - 39;
   const std::uint64_t m = ((bits & kDoubleFractionMask) | (std::uint64_t{1} << 52)) >> 13;
@@ -93,7 +82,7 @@ ReducedArgument ReduceWithWords(double ax) {
   // word: take 128 bits from it (zeros below the window). lz >= 2.
   const std::uint64_t high = a[kWords - 1];
   const std::uint64_t middle = a[kWords - 2];
-  const std::uint64_t low = kWords > 2 ? a[0] : 0;
+  const std::uint64_t low = a[0];
   const int lz = std::countl_zero(high);
   const std::uint64_t top = (high << lz) | (middle >> (64 - lz));
   const std::uint64_t next = (middle << lz) | (low >> (64 - lz));
@@ -114,16 +103,10 @@ ReducedArgument ReduceWithWords(double ax) {
 }  // namespace
 
 ReducedArgument ReduceHalfPiExactly(double ax) {
-  ReducedArgument a = ReduceWithWords<3>(ax);
+  ReducedArgument a = ReduceOnThreeWords(ax);
   a.err = std::fabs(a.r.hi) * 0x1p-102;  // 2^-102.4 |r| (header)
   return a;
 }
 
-ReducedArgument ReduceHalfPiLarge(double ax) {
-  ReducedArgument a = ReduceWithWords<2>(ax);
-  // 2^-102.4 |r| as above, and the window's end: t < 2^-86, 2^-85.35 in r.
-  a.err = std::fabs(a.r.hi) * 0x1p-102 + 0x1p-85;
-  return a;
-}
 
 }  // namespace kluven::real48_detail

@@ -11,7 +11,7 @@
 // 2^-44.6 x, and the rounding boundary below x is at least 2^-41 x away.
 // Fast path: double polynomials with hi + lo results, relative error 2^-53.5
 // (sin r) and 2^-53.6 (cos r), plus the reduction's absolute error (Cody-Waite
-// 2^-100; Payne-Hanek on 128 bits of 2/pi, 2^-102 |r| + 2^-85) and the
+// 2^-100; Payne-Hanek on 136 bits of 2/pi, 2^-102 |r| + 2^-93) and the
 // correction for r's low part, 2^-8 |r.lo| (sin_cos_core.hpp,
 // FastSinOfShifted); the rounding test sends a result whose interval holds a
 // rounding boundary to the accurate path.

@@ -100,8 +100,8 @@ inline QuadrantValue AccurateSinOfQuadrant(std::uint32_t quadrant, DoubleDouble 
 
 // The two paths of sin and cos for |x| >= 2^-21: sin(|x| + shift pi/2),
 // negated when `negative` (sin x = -sin|x| for x < 0; cos x = sin(|x| + pi/2)).
-inline bool FastSinOfShifted(double ax, std::uint32_t shift, bool negative, double& out) {
-  const ReducedArgument a = ReduceHalfPi(ax);  // |r - (ax - k pi/2)| <= a.err
+// The fast one from |x| reduced, |r - (|x| - k pi/2)| <= a.err:
+inline bool FastSinOfReduced(const ReducedArgument& a, std::uint32_t shift, bool negative, double& out) {
   const std::uint32_t quadrant = (a.quadrant + shift) & 3U;
   // The polynomial's error is relative to the value at the computed r, which
   // is below 1.01 |r.hi| (sin) or 1 (cos): the bound is known before the
@@ -110,6 +110,15 @@ inline bool FastSinOfShifted(double ax, std::uint32_t shift, bool negative, doub
   const double err = scale * 1.01 + a.err + std::fabs(a.r.lo) * kFastCorrectionError;
   const DoubleDouble y = FastSinOfQuadrant(quadrant, a.r).y;
   return RoundIfDecided(negative ? -y.hi : y.hi, negative ? -y.lo : y.lo, err, out);
+}
+
+// The fast path from 2^20 up, with its reduction inlined (sin_cos_huge.cpp):
+// out of line, so that it leaves the smaller arguments' code as it is.
+bool FastSinOfHugeShifted(double ax, std::uint32_t shift, bool negative, double& out);
+
+inline bool FastSinOfShifted(double ax, std::uint32_t shift, bool negative, double& out) {
+  return ax >= kCodyWaiteLimit ? FastSinOfHugeShifted(ax, shift, negative, out)
+                               : FastSinOfReduced(ReduceHalfPi(ax), shift, negative, out);
 }
 
 // Relative error of the accurate path: r to 2^-102.4 (Payne-Hanek, or exact up

@@ -1,6 +1,7 @@
 // sin and cos of the 48-bit real against MPFR at 40 bits: random arguments
 // over the whole format, the kernel's range and huge exponents, each path on
-// its own, edge and closest-approach arguments, and the bits of 2/pi.
+// its own, edge and closest-approach arguments, the bound of the reduction of
+// huge arguments, and the bits of 2/pi.
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
@@ -11,6 +12,8 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "real48/maths/maths.hpp"
 #include "real48/maths/reduce_half_pi.hpp"
@@ -201,6 +204,73 @@ TEST(SinCos, AgreesWithMpfrAtEachExponentsClosestApproach) {
       double accurate = 0;
       EXPECT_TRUE(f.accurate(x, accurate)) << f.name << "(" << a.q << " * 2^" << a.exponent << ")";
       EXPECT_EQ(Bits(accurate), Bits(expected)) << f.name << " accurate (" << a.q << " * 2^" << a.exponent << ")";
+    }
+  }
+}
+
+// The fast path's reduction of huge arguments against x - k pi/2 from MPFR at
+// 600 bits: k mod 4 and r within the stated bound, at every exponent of its
+// range, for the extreme significands, random ones and the closest approaches.
+struct Reduction {
+  bool quadrantAgrees;
+  bool withinBound;
+};
+
+Reduction CompareLargeReduction(double x) {
+  const detail::ReducedArgument a = detail::ReduceHalfPiLarge(x);
+  mpfr_t halfPi;
+  mpfr_t k;
+  mpfr_t r;
+  mpfr_inits2(600, halfPi, k, r, static_cast<mpfr_ptr>(nullptr));
+  mpfr_const_pi(halfPi, MPFR_RNDN);
+  mpfr_div_2ui(halfPi, halfPi, 1, MPFR_RNDN);
+  mpfr_set_d(r, x, MPFR_RNDN);
+  mpfr_div(k, r, halfPi, MPFR_RNDN);
+  mpfr_rint(k, k, MPFR_RNDN);
+  mpfr_mul(halfPi, halfPi, k, MPFR_RNDN);
+  mpfr_sub(r, r, halfPi, MPFR_RNDN);  // x - k pi/2
+  mpfr_sub_d(r, r, a.r.hi, MPFR_RNDN);
+  mpfr_sub_d(r, r, a.r.lo, MPFR_RNDN);
+  mpfr_set_d(halfPi, a.err, MPFR_RNDN);  // exact
+  const bool withinBound = mpfr_cmpabs(r, halfPi) <= 0;
+  mpfr_fmod_ui(k, k, 4, MPFR_RNDN);
+  const bool quadrantAgrees = mpfr_get_ui(k, MPFR_RNDN) == a.quadrant;
+  mpfr_clears(halfPi, k, r, static_cast<mpfr_ptr>(nullptr));
+  return {quadrantAgrees, withinBound};
+}
+
+TEST(SinCos, LargeReductionStaysWithinItsBound) {
+  struct Significand {
+    std::uint64_t m;  // 40 bits
+    const char* why;
+  };
+  const Significand kSignificands[] = {
+      {std::uint64_t{1} << 39, "smallest significand"},
+      {(std::uint64_t{1} << 40) - 1, "largest significand: every piece's product near 2^64"},
+      {0xAAAAAAAAAAU, "alternating bits"},
+  };
+  std::mt19937_64 engine(TestSeed() + 3);
+  for (int e = -19; e <= 87; ++e) {
+    std::vector<std::pair<std::uint64_t, std::string>> cases;
+    for (const Significand& s : kSignificands) {
+      cases.emplace_back(s.m, s.why);
+    }
+    for (int i = 0; i < 20; ++i) {
+      cases.emplace_back((engine() >> 24) | (std::uint64_t{1} << 39), "random significand");
+    }
+    for (const auto& [m, why] : cases) {
+      const double x = std::ldexp(static_cast<double>(m), e);
+      const Reduction got = CompareLargeReduction(x);
+      EXPECT_TRUE(got.quadrantAgrees) << "k mod 4 of " << m << " * 2^" << e << ": " << why;
+      EXPECT_TRUE(got.withinBound) << m << " * 2^" << e << ": " << why;
+    }
+  }
+  for (const Approach& a : kClosestApproaches) {
+    const double x = std::ldexp(static_cast<double>(a.q), a.exponent);
+    if (x >= 0x1p20) {
+      const Reduction got = CompareLargeReduction(x);
+      EXPECT_TRUE(got.quadrantAgrees) << "k mod 4 at the closest approach " << a.q << " * 2^" << a.exponent;
+      EXPECT_TRUE(got.withinBound) << "closest approach " << a.q << " * 2^" << a.exponent;
     }
   }
 }
