@@ -24,24 +24,10 @@ using kluven::real48_detail::ArctanAccurate;
 using kluven::real48_detail::ArctanFast;
 using real48_reference::CaseCount;
 using real48_reference::FormatRange;
+using real48_reference::ReferenceValue;
 using real48_reference::TestSeed;
 
 std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
-
-// arctan x rounded to 40 bits by MPFR, with the format's exponent range.
-double Reference(double x) {
-  const FormatRange range;
-  mpfr_t in;
-  mpfr_t out;
-  mpfr_init2(in, 40);
-  mpfr_init2(out, 40);
-  mpfr_set_d(in, x, MPFR_RNDN);
-  mpfr_atan(out, in, MPFR_RNDN);
-  const double result = mpfr_get_d(out, MPFR_RNDN);
-  mpfr_clear(in);
-  mpfr_clear(out);
-  return result;
-}
 
 // Arguments of the format as doubles: 40 significant bits.
 class Arguments {
@@ -90,7 +76,7 @@ TEST(Real48Arctan, AgreesWithMpfrOnRandomArguments) {
     int failures = 0;
     for (int n = 0; n < cases / 3; ++n) {
       const double x = family.draw(arguments);
-      const double expected = Reference(x);
+      const double expected = ReferenceValue(mpfr_atan, x);
       if (Bits(Arctan(x)) != Bits(expected) && ++failures <= 10) {
         ADD_FAILURE() << family.name << ": arctan(" << std::hexfloat << x << ") = " << Arctan(x) << ", MPFR "
                       << expected;
@@ -113,7 +99,7 @@ TEST(Real48Arctan, FastPathIsRightWhenItDecides) {
       double out = 0;
       if (!ArctanFast(x, out)) {
         ++undecided;
-      } else if (Bits(out) != Bits(Reference(x)) && ++failures <= 10) {
+      } else if (Bits(out) != Bits(ReferenceValue(mpfr_atan, x)) && ++failures <= 10) {
         ADD_FAILURE() << family.name << ": fast arctan(" << std::hexfloat << x << ") = " << out;
       }
     }
@@ -134,7 +120,7 @@ TEST(Real48Arctan, AccuratePathDecidesEveryRounding) {
       const double x = family.draw(arguments);
       double out = 0;
       const bool decided = ArctanAccurate(x, out);
-      if ((!decided || Bits(out) != Bits(Reference(x))) && ++failures <= 10) {
+      if ((!decided || Bits(out) != Bits(ReferenceValue(mpfr_atan, x))) && ++failures <= 10) {
         ADD_FAILURE() << family.name << ": accurate arctan(" << std::hexfloat << x << ") = " << out
                       << (decided ? "" : " (undecided)");
       }
@@ -162,7 +148,7 @@ TEST(Real48Arctan, ExactCases) {
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(Bits(Arctan(c.input)), Bits(c.expected)) << c.why;
-    EXPECT_EQ(Bits(Reference(c.input)), Bits(c.expected)) << c.why << " (MPFR disagrees with the table)";
+    EXPECT_EQ(Bits(ReferenceValue(mpfr_atan, c.input)), Bits(c.expected)) << c.why << " (MPFR disagrees with the table)";
   }
 }
 
@@ -191,10 +177,10 @@ TEST(Real48Arctan, AgreesWithMpfrAtTheSeams) {
   };
   for (const auto& c : kCases) {
     for (const double x : {c.input, -c.input}) {
-      EXPECT_EQ(Bits(Arctan(x)), Bits(Reference(x))) << c.why << ": " << std::hexfloat << x;
+      EXPECT_EQ(Bits(Arctan(x)), Bits(ReferenceValue(mpfr_atan, x))) << c.why << ": " << std::hexfloat << x;
       double accurate = 0;
       EXPECT_TRUE(ArctanAccurate(x, accurate)) << c.why;
-      EXPECT_EQ(Bits(accurate), Bits(Reference(x))) << c.why << " (accurate path)";
+      EXPECT_EQ(Bits(accurate), Bits(ReferenceValue(mpfr_atan, x))) << c.why << " (accurate path)";
     }
   }
 }

@@ -27,41 +27,7 @@ using kluven::real48_detail::ExpFast;
 using real48_reference::DecodeExactly;
 using real48_reference::FormatRange;
 using real48_reference::RandomReals;
-
-// exp(x) rounded to 40 bits: 0 on MPFR's underflow, HUGE_VAL on its overflow.
-double ReferenceExp(double x) {
-  const FormatRange range;
-  mpfr_t a;
-  mpfr_t r;
-  mpfr_init2(a, 40);
-  mpfr_init2(r, 40);
-  mpfr_set_d(a, x, MPFR_RNDN);
-  mpfr_clear_flags();
-  mpfr_exp(r, a, MPFR_RNDN);
-  double result = mpfr_get_d(r, MPFR_RNDN);
-  if (mpfr_overflow_p() != 0) {
-    result = HUGE_VAL;
-  } else if (mpfr_underflow_p() != 0) {
-    result = 0.0;
-  }
-  mpfr_clear(a);
-  mpfr_clear(r);
-  return result;
-}
-
-// ln(y) rounded to 40 bits (y > 0, any double).
-double Ln40(double y) {
-  mpfr_t a;
-  mpfr_t r;
-  mpfr_init2(a, 53);
-  mpfr_init2(r, 40);
-  mpfr_set_d(a, y, MPFR_RNDN);
-  mpfr_log(r, a, MPFR_RNDN);
-  const double result = mpfr_get_d(r, MPFR_RNDN);
-  mpfr_clear(a);
-  mpfr_clear(r);
-  return result;
-}
+using real48_reference::ReferenceValue;
 
 // The 40-bit neighbour of x, `steps` 40-bit ulps away (x normal, not a power
 // of two crossing).
@@ -116,7 +82,7 @@ TEST(Exp, AgreesWithMpfrOnRandomArguments) {
     int mismatches = 0;
     for (int i = 0; i < real48_reference::CaseCount() / 4; ++i) {
       const double x = range.next(random);
-      const double expected = ReferenceExp(x);
+      const double expected = ReferenceValue(mpfr_exp, x);
       const double got = Exp(x);
       if (Bits(got) != Bits(expected) && ++mismatches <= 5) {
         ADD_FAILURE() << range.name << ": exp(" << Show(x) << ") = " << Show(got) << ", MPFR " << Show(expected);
@@ -135,14 +101,14 @@ TEST(Exp, FastPathDecidesAlmostAllKernelArgumentsAndMatchesMpfr) {
     arguments.push_back(Value(random.Uniform(0, 7.83)));
   }
   for (int n = 1; n <= 2501; ++n) {
-    arguments.push_back(Ln40(n));
+    arguments.push_back(ReferenceValue(mpfr_log, n));
   }
   std::size_t decided = 0;
   for (const double x : arguments) {
     double out = -1;
     if (ExpFast(x, out)) {
       ++decided;
-      ASSERT_EQ(Bits(out), Bits(ReferenceExp(x))) << "exp(" << Show(x) << ")";
+      ASSERT_EQ(Bits(out), Bits(ReferenceValue(mpfr_exp, x))) << "exp(" << Show(x) << ")";
     } else {
       ASSERT_EQ(out, -1) << "the fast path set its result without deciding it";
     }
@@ -160,7 +126,7 @@ TEST(Exp, AccuratePathAloneDecidesAndMatchesMpfr) {
       double out = -1;
       const bool decided = ExpAccurate(x, out);
       ASSERT_TRUE(decided) << range.name << ": exp(" << Show(x) << ")";
-      ASSERT_EQ(Bits(out), Bits(ReferenceExp(x))) << range.name << ": exp(" << Show(x) << ")";
+      ASSERT_EQ(Bits(out), Bits(ReferenceValue(mpfr_exp, x))) << range.name << ": exp(" << Show(x) << ")";
     }
   }
 }
@@ -195,13 +161,13 @@ std::vector<EdgeCase> EdgeCases() {
       {"just past the underflow cut-off", Step40(-90.0, -1)},
       {"largest value", 0x1.fffffffffep126},
       {"most negative value", -0x1.fffffffffep126},
-      {"ln 2", Ln40(2.0)},
+      {"ln 2", ReferenceValue(mpfr_log, 2.0)},
       {"reduction midway between k = 64 and 65", Cut40(64.5 * 0x1.62e42fefa39efp-8)},
       {"reduction midway between k = -1 and 0", Cut40(-0.5 * 0x1.62e42fefa39efp-8)},
       {"kernel top", Cut40(7.83)},
   };
-  const double overflowLn = Ln40(0x1p127 * (1 - 0x1p-41));
-  const double underflowLn = Ln40(0x1p-128 * (1 - 0x1p-41));
+  const double overflowLn = ReferenceValue(mpfr_log, 0x1p127 * (1 - 0x1p-41));
+  const double underflowLn = ReferenceValue(mpfr_log, 0x1p-128 * (1 - 0x1p-41));
   for (int steps = -2; steps <= 2; ++steps) {
     cases.push_back({"near the overflow threshold", Step40(overflowLn, steps)});
     cases.push_back({"near the underflow threshold", Step40(underflowLn, steps)});
@@ -211,7 +177,7 @@ std::vector<EdgeCase> EdgeCases() {
 
 TEST(Exp, AgreesWithMpfrOnEdgeValues) {
   for (const EdgeCase& c : EdgeCases()) {
-    const double expected = ReferenceExp(c.input);
+    const double expected = ReferenceValue(mpfr_exp, c.input);
     double fast = -1;
     double accurate = -1;
     const bool fastDecided = ExpFast(c.input, fast);
@@ -227,8 +193,8 @@ TEST(Exp, AgreesWithMpfrOnEdgeValues) {
 // Both sides of each threshold are really exercised: the last argument below
 // the overflow threshold gives a value and the next one overflows, and so on.
 TEST(Exp, ThresholdsFallBetweenNeighbours) {
-  const double overflowLn = Ln40(0x1p127 * (1 - 0x1p-41));
-  const double underflowLn = Ln40(0x1p-128 * (1 - 0x1p-41));
+  const double overflowLn = ReferenceValue(mpfr_log, 0x1p127 * (1 - 0x1p-41));
+  const double underflowLn = ReferenceValue(mpfr_log, 0x1p-128 * (1 - 0x1p-41));
   int overflowSeen = 0;
   int finiteBigSeen = 0;
   int zeroSeen = 0;

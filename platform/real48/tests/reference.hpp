@@ -152,6 +152,29 @@ inline Expected ExpectUnary(UnaryMpfr fn, Real48 a) {
   return Classify(r.get());
 }
 
+// fn(x) for any double x, rounded to 40 bits in the format's exponent range
+// (the value the maths functions give on doubles): 0 where MPFR underflows,
+// HUGE_VAL where it overflows.
+inline double ReferenceValue(UnaryMpfr fn, double x) {
+  const FormatRange range;
+  mpfr_t in;
+  mpfr_t out;
+  mpfr_init2(in, 53);
+  mpfr_init2(out, 40);
+  mpfr_set_d(in, x, MPFR_RNDN);
+  mpfr_clear_flags();
+  fn(out, in, MPFR_RNDN);
+  double result = mpfr_get_d(out, MPFR_RNDN);
+  if (mpfr_overflow_p() != 0) {
+    result = HUGE_VAL;
+  } else if (mpfr_underflow_p() != 0) {
+    result = 0.0;
+  }
+  mpfr_clear(in);
+  mpfr_clear(out);
+  return result;
+}
+
 // Random arguments: a fixed seed, or KLUVEN_REAL48_SEED; KLUVEN_REAL48_CASES
 // overrides the number of cases per operation. Sanitizer builds run a tenth
 // of the cases by default.

@@ -26,6 +26,7 @@ using real48_reference::CaseCount;
 using real48_reference::DecodeExactly;
 using real48_reference::FormatRange;
 using real48_reference::RandomReals;
+using real48_reference::ReferenceValue;
 using real48_reference::TestSeed;
 
 using MpfrFunction = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
@@ -42,22 +43,6 @@ const Function kFunctions[] = {
     {"sin", detail::Sin, detail::SinFast, detail::SinAccurate, mpfr_sin},
     {"cos", detail::Cos, detail::CosFast, detail::CosAccurate, mpfr_cos},
 };
-
-// The function at x (a value of the format) rounded to 40 bits; sin and cos
-// never leave the format's range there.
-double Reference(MpfrFunction fn, double x) {
-  const FormatRange range;
-  mpfr_t in;
-  mpfr_t out;
-  mpfr_init2(in, 53);
-  mpfr_init2(out, 40);
-  mpfr_set_d(in, x, MPFR_RNDN);
-  fn(out, in, MPFR_RNDN);
-  const double result = mpfr_get_d(out, MPFR_RNDN);
-  mpfr_clear(in);
-  mpfr_clear(out);
-  return result;
-}
 
 std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
 
@@ -92,7 +77,7 @@ void ForEachRandomArgument(int cases, std::uint64_t seed, Check check) {
       std::mt19937_64 engine(seed + 1);
       for (int i = 0; i < cases; ++i) {
         const double x = range.draw(random, engine);
-        check(f, range, x, Reference(f.mpfr, x));
+        check(f, range, x, ReferenceValue(f.mpfr, x));
       }
     }
   }
@@ -174,7 +159,7 @@ TEST(SinCos, AgreesWithMpfrOnEdgeValues) {
   for (const Function& f : kFunctions) {
     for (const EdgeCase& edge : kEdges) {
       for (const double x : {edge.x, -edge.x}) {
-        const double expected = Reference(f.mpfr, x);
+        const double expected = ReferenceValue(f.mpfr, x);
         EXPECT_EQ(Bits(f.full(x)), Bits(expected)) << f.name << "(" << std::hexfloat << x << "): " << edge.why;
         double accurate = 0;
         EXPECT_TRUE(f.accurate(x, accurate)) << f.name << ": " << edge.why;
@@ -199,7 +184,7 @@ TEST(SinCos, AgreesWithMpfrAtEachExponentsClosestApproach) {
   for (const Approach& a : kClosestApproaches) {
     const double x = std::ldexp(static_cast<double>(a.q), a.exponent);
     for (const Function& f : kFunctions) {
-      const double expected = Reference(f.mpfr, x);
+      const double expected = ReferenceValue(f.mpfr, x);
       EXPECT_EQ(Bits(f.full(x)), Bits(expected)) << f.name << "(" << a.q << " * 2^" << a.exponent << ")";
       double accurate = 0;
       EXPECT_TRUE(f.accurate(x, accurate)) << f.name << "(" << a.q << " * 2^" << a.exponent << ")";
