@@ -181,8 +181,7 @@ FixedText FormatFixed(Real48 x, std::uint16_t width, std::uint16_t decimals) {
     }
   }
 
-  const std::size_t fieldLength = std::min<std::size_t>(width, FixedText::kCapacity);
-  const std::size_t blanks = fieldLength > length ? fieldLength - length : 0;
+  const std::size_t blanks = width > length ? width - length : 0;
   return FixedText(blanks, std::string_view(text.data(), length));
 }
 

@@ -37,9 +37,9 @@ DecimalDigits LeadingDecimalDigits(Real48 x);
 // given characters.
 class FixedText {
  public:
-  // As the old string type: 255 characters. The longest number, sign, 40
-  // digits, point and 11 decimals, is 53 of them.
-  static constexpr std::size_t kCapacity = 255;
+  // The widest field a 16-bit width asks for; a text wider than its field is
+  // at most 53 characters (sign, 40 digits, point and 11 decimals).
+  static constexpr std::size_t kCapacity = 65535;
 
   // blanks + text.size() is at most kCapacity.
   FixedText(std::size_t blanks, std::string_view text) : length_(blanks + text.size()) {
@@ -57,8 +57,8 @@ class FixedText {
   std::size_t length_;
 };
 
-// The text of x with min(decimals, 11) decimals, blanks in front up to
-// min(width, 255) characters; a longer text is returned whole.
+// The text of x with min(decimals, 11) decimals, blanks in front up to width
+// characters; a longer text is returned whole.
 FixedText FormatFixed(Real48 x, std::uint16_t width, std::uint16_t decimals);
 
 }  // namespace kluven

@@ -134,12 +134,7 @@ TEST(FormatFixed, CoversTheWholeRangeOfTheFormat) {
       {-kLargest, 0, 0, "-" + largest},
   });
   // The widest field and the most decimals the arguments can ask for.
-  // The field is at most as wide as the text's capacity.
-  const auto widestText = FormatFixed(Real48(1), 65535, 65535);
-  const std::string_view widest = widestText.View();
-  EXPECT_EQ(widest.size(), 255U);
-  EXPECT_EQ(widest.find_first_not_of(' '), 255U - 13U);
-  EXPECT_EQ(widest.substr(255U - 13U), "1.00000000000");
+  EXPECT_EQ(FormatFixed(Real48(1), 65535, 65535).View(), std::string(65535 - 13, ' ') + "1.00000000000");
 }
 
 TEST(FormatFixed, AllocatesNothing) {
