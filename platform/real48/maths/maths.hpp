@@ -6,10 +6,11 @@
 // function handles first).
 //
 // Each function is in a file of its own (maths/<name>.cpp) with its method and
-// error account. Each has two paths: a fast double evaluation with a proven
+// error account. Each has three tiers: a fast double evaluation with a proven
 // error bound, whose result is returned when the rounding test decides it
-// (RoundIfDecided, maths/rounding.hpp), and an accurate double-double path
-// for the rest. `...Fast` and `...Accurate` run one path alone, for the
+// (maths/rounding.hpp), an accurate double-double path for the rest, and the
+// exact tier (maths/exact_tier.hpp) for what that leaves, which decides every
+// argument. `...Fast` and `...Accurate` run one path alone, for the
 // tests and the worst-case tools: each sets `out` to its rounding and says
 // whether its rounding test decided it (the fast path leaves `out` alone when
 // it did not).
