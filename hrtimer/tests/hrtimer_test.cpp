@@ -348,9 +348,16 @@ TEST(HostClock, TimedIntervalAgreesWithTheSteadyClock) {
   // brackets a preemption widened is taken again, so a loaded machine makes
   // the test slower, not flaky. Each try starts from cleared timers, since a
   // timer's total adds up all its stretches.
+  // Under an emulator a start or stop alone takes microseconds.
+#if defined(KLUVEN_UNDER_EMULATOR)
+  constexpr auto MaxBracket = std::chrono::microseconds(1000);
+  constexpr int Attempts = 30;
+#else
   constexpr auto MaxBracket = std::chrono::microseconds(20);
+  constexpr int Attempts = 10;
+#endif
   bool bracketsTight = false;
-  for (int attempt = 0; attempt < 10 && !bracketsTight; ++attempt) {
+  for (int attempt = 0; attempt < Attempts && !bracketsTight; ++attempt) {
     hr::InitTimerLibrary();
     const auto beforeStart = Clock::now();
     hr::StartTimer(3);
