@@ -32,7 +32,7 @@ class EmptyArithmetic final : public Arithmetic {
 // (the counter per_pass).
 void BM_SuiteOverheadPerPass(benchmark::State& state) {
   EmptyArithmetic empty;
-  Progress progress(false);
+  Progress progress(false, Progress::Clock::now(), std::chrono::seconds(1));
   const PassPlan plan{kIterations, 0, kPasses};
   for (auto _ : state) {
     benchmark::DoNotOptimize(TimePasses(empty, plan, progress, 0.0));

@@ -218,7 +218,7 @@ std::string HelpText() {
          "  --format F        table, csv or json (default: table)\n"
          "  --output FILE     write the report to FILE (default: standard output)\n"
          "  --plot FILE.svg   also draw each arithmetic's error against the iteration (default: no plot)\n"
-         "  --quiet           no progress line (default: a progress line on a terminal for runs over a second)\n"
+         "  --quiet           no progress line (default: a progress line on a terminal once a run has lasted a second)\n"
          "  --help            show this text and exit (default: off)\n"
          "  --version         show the version and exit (default: off)\n";
 }

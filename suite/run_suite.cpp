@@ -55,11 +55,12 @@ SuiteReport RunSuite(const SuiteOptions& options, bool progressWanted) {
     std::string unused;  // the names were checked with the options
     arithmetics.push_back(MakeArithmetic(name, unused));
   }
+  const Progress::Clock::time_point start = Progress::Clock::now();
   std::vector<double> seconds(arithmetics.size(), 0.0);
   if (progressWanted) {
     seconds = EstimateSeconds(arithmetics, options);
   }
-  Progress progress(progressWanted && std::accumulate(seconds.begin(), seconds.end(), 0.0) > 1.0);
+  Progress progress(progressWanted, start, ProgressDelay());
 
   SuiteReport report;
   report.version = KLUVEN_SUITE_VERSION;

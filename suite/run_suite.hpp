@@ -7,8 +7,8 @@ namespace kluven::suite {
 
 // Runs every arithmetic of `options` and gathers the report; with a plot
 // wanted, also each arithmetic's error after every iteration. The progress
-// line is drawn when `progressWanted` and the run is estimated to take more
-// than a second.
+// line is drawn when `progressWanted`, once the run has lasted a second
+// (ProgressDelay).
 SuiteReport RunSuite(const SuiteOptions& options, bool progressWanted);
 
 // The whole program: options, run, report; returns the exit status.

@@ -257,9 +257,10 @@ TEST(KluvenSuiteHelp, ListsEveryOptionWithItsDefault) {
       << version.standardOutput;
 }
 
-// About 1.5 s of double: longer than the second after which progress shows.
-const std::vector<std::string> kLongRun = {"--arith", "double", "--iterations", "2000000", "--passes", "8",
-                                           "--warmup", "0"};
+// A run of a few milliseconds, with the progress line's delay set to none,
+// so that what shows depends on the terminal and --quiet alone.
+const std::vector<std::string> kProgressRun = {"--arith", "double", "--iterations", "1000", "--passes", "8",
+                                               "--warmup", "0"};
 
 TEST(KluvenSuiteProgress, OnlyOnATerminalAndNotWhenQuiet) {
   const struct {
@@ -276,7 +277,8 @@ TEST(KluvenSuiteProgress, OnlyOnATerminalAndNotWhenQuiet) {
     RunOptions options;
     options.withTerminal = c.terminal;
     options.standardErrorToTerminal = c.terminal;
-    options.arguments = kLongRun;
+    options.arguments = kProgressRun;
+    options.environment = {"KLUVEN_SUITE_PROGRESS_AFTER=0"};
     if (c.quiet) {
       options.arguments.push_back("--quiet");
     }

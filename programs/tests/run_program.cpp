@@ -96,6 +96,20 @@ std::vector<char*> CommandLine(const std::string& path, const std::vector<std::s
   return line;
 }
 
+// The test's own environment with `more` after it; built before the fork,
+// so that the child only calls exec.
+std::vector<char*> Environment(const std::vector<std::string>& more) {
+  std::vector<char*> settings;
+  for (char** setting = environ; *setting != nullptr; ++setting) {
+    settings.push_back(*setting);
+  }
+  for (const std::string& setting : more) {
+    settings.push_back(const_cast<char*>(setting.c_str()));  // execve's prototype; it writes nothing
+  }
+  settings.push_back(nullptr);
+  return settings;
+}
+
 }  // namespace
 
 RunResult RunProgram(const std::string& path, const RunOptions& options) {
@@ -137,6 +151,7 @@ RunResult RunProgram(const std::string& path, const RunOptions& options) {
   }
 
   const std::vector<char*> commandLine = CommandLine(path, options.arguments);
+  const std::vector<char*> environment = Environment(options.environment);
   const pid_t child = ::fork();
   Check(child >= 0, "fork");
   if (child == 0) {
@@ -173,7 +188,7 @@ RunResult RunProgram(const std::string& path, const RunOptions& options) {
     if (options.interruptAtStart) {
       ::raise(SIGINT);  // stays pending: blocked, and exec keeps the mask
     }
-    ::execv(commandLine[0], commandLine.data());
+    ::execve(commandLine[0], commandLine.data(), environment.data());
     ::_exit(127);
   }
   if (options.interruptAtStart) {

@@ -30,6 +30,8 @@ struct RunOptions {
   std::vector<std::string> arguments = {};
   // Standard error on the pseudo-terminal too (needs withTerminal).
   bool standardErrorToTerminal = false;
+  // NAME=VALUE settings added to the test's own environment.
+  std::vector<std::string> environment = {};
 };
 
 struct RunResult {
