@@ -40,11 +40,14 @@ UnitResult CheckUnit(const Unit& unit, const CheckSettings& settings) {
   double smallest_distance = 1;
   bool smallest_by_mpfr = false;
   std::vector<ReferenceValue> values(kChunk);
+  // x = base + m step, exactly: both terms and the sum are on the grid of step.
+  const double base = Argument(unit.sign, unit.exponent, 0);
+  const double step = unit.sign * std::ldexp(1.0, unit.exponent - kFractionBits);
   for (std::uint64_t m = range.m_begin; m < range.m_end; m += kChunk) {
     const std::uint64_t n = std::min(kChunk, range.m_end - m);
     reference.Compute(m, n, values.data());
     for (std::uint64_t i = 0; i < n; ++i) {
-      const double x = Argument(unit.sign, unit.exponent, m + i);
+      const double x = base + static_cast<double>(m + i) * step;
       const double got = f(x);
       const ReferenceValue& v = values[i];
       if (!(got == v.want)) {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "verify/kernel_units.hpp"
+
 namespace kluven::verify {
 
 namespace {
@@ -155,6 +157,11 @@ std::vector<Unit> AllUnits(int slice_bits) {
 std::vector<Unit> ParseUnits(std::string_view text, int slice_bits, std::string& error) {
   std::vector<Unit> units;
   for (std::string_view spec : Split(text, ',')) {
+    if (spec == "kernel") {
+      const std::vector<Unit> kernel = KernelUnits(slice_bits);
+      units.insert(units.end(), kernel.begin(), kernel.end());
+      continue;
+    }
     const std::vector<std::string_view> field = Split(spec, ':');
     const std::string quoted = "unit '" + std::string(spec) + "'";
     if (field.size() != 4) {

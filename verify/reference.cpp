@@ -260,8 +260,7 @@ struct Reference::State {
       } else {
         const auto nearest = static_cast<std::int64_t>(value.hi) + 1;
         const std::uint64_t to_integer = std::min(value.lo, ~value.lo);
-        out[i] = {InFormat(static_cast<double>(nearest) * ulp), std::ldexp(static_cast<double>(to_integer), -64),
-                  false};
+        out[i] = {InFormat(static_cast<double>(nearest) * ulp), static_cast<double>(to_integer) * 0x1p-64, false};
       }
       value.Add(step);
       step.Add(step_change);
