@@ -9,6 +9,7 @@
 #include <string_view>
 #include <thread>
 
+#include "verify/cases_file.hpp"
 #include "verify/mpi_session.hpp"
 #include "verify/report.hpp"
 #include "verify/run_units.hpp"
@@ -19,7 +20,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: kluven_verify (--sample N | --units LIST | --all | --report) [--ledger FILE] [--threads N]\n"
-    "                     [--slice-bits B] [--cores N] [--json FILE] [--without-times] [--seed S]\n";
+    "                     [--slice-bits B] [--cores N] [--json FILE] [--cases FILE] [--without-times]\n"
+    "                     [--seed S]\n";
 
 constexpr const char* kHelp =
     "Checks the 48-bit real's ln, exp, arctan, sin and cos against a reference independent of their code.\n"
@@ -34,6 +36,7 @@ constexpr const char* kHelp =
     "  --slice-bits B   units of 2^B arguments, 8 to 39 (default 28); fixed by the ledger\n"
     "  --cores N        cores for the projected time of the rest (default: the threads or ranks)\n"
     "  --json FILE      the report also as JSON (- for standard output, instead of the table)\n"
+    "  --cases FILE     the ledger's hard cases in the worst-case search's format (with --report)\n"
     "  --without-times  no times, rates or projections: reports of two runs compare byte for byte\n"
     "  --seed S         the sample's seed (default 1)\n"
     "The domain (what units cover): ln x > 0, every binade; exp, both signs, exponents -41 to 6 (up to 89,\n"
@@ -50,6 +53,7 @@ struct Options {
   int slice_bits = 28;
   int cores = 0;
   std::string json;
+  std::string cases;
   bool without_times = false;
   std::uint64_t seed = 1;
 };
@@ -110,11 +114,11 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
       if (!mode(arg == "--all" ? Options::Mode::kAll : Options::Mode::kReport)) {
         return false;
       }
-    } else if (arg == "--ledger" || arg == "--json") {
+    } else if (arg == "--ledger" || arg == "--json" || arg == "--cases") {
       if (!value(text)) {
         return false;
       }
-      (arg == "--ledger" ? o.ledger : o.json) = text;
+      (arg == "--ledger" ? o.ledger : arg == "--json" ? o.json : o.cases) = text;
     } else if (arg == "--threads" || arg == "--cores" || arg == "--slice-bits") {
       const bool slices = arg == "--slice-bits";
       if (!number(slices ? 8 : 1, slices ? kFractionBits : 1000000, n)) {
@@ -134,6 +138,10 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
   }
   if (o.mode == Options::Mode::kNone) {
     error = "nothing to do: give --sample N, --units LIST, --all or --report";
+    return false;
+  }
+  if (!o.cases.empty() && o.mode != Options::Mode::kReport) {
+    error = "--cases goes with --report";
     return false;
   }
   if (o.mode == Options::Mode::kReport && o.ledger.empty()) {
@@ -264,6 +272,10 @@ int Run(const Options& o, const MpiSession& mpi) {
   }
   if (!o.json.empty() && !WriteText(o.json, JsonText(report))) {
     std::fprintf(stderr, "kluven_verify: %s: cannot be written\n", o.json.c_str());
+    return 1;
+  }
+  if (!o.cases.empty() && !WriteText(o.cases, CasesText(results, report.slice_bits, report.log2_threshold))) {
+    std::fprintf(stderr, "kluven_verify: %s: cannot be written\n", o.cases.c_str());
     return 1;
   }
   return MismatchCount(report) == 0 ? 0 : 1;
