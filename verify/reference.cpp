@@ -1,32 +1,26 @@
 #include "verify/reference.hpp"
 
-#include <stdint.h>  // before mpfr.h, for mpfr_get_sj
-
-#include <mpfr.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include "worst_cases/local_polynomial.hpp"
 
 namespace kluven::verify {
 
 namespace {
 
 constexpr int kPrecision = 128;             // one argument by MPFR
-constexpr int kCoefficientPrecision = 160;  // a run's Taylor coefficients
 constexpr double kTrustedDistance = 0x1p-80;
 constexpr std::uint64_t kDirectRun = 32;
 constexpr std::uint64_t kFirstRun = std::uint64_t{1} << 18;
 constexpr double kMaxRunError = 0x1p-32;
 
+// The search's enumeration lists the functions in the same order.
+worst_cases::Fn SearchFunction(Function fn) { return static_cast<worst_cases::Fn>(static_cast<int>(fn)); }
+static_assert(static_cast<int>(worst_cases::Fn::kCos) == static_cast<int>(Function::kCos));
+
 int Evaluate(Function fn, mpfr_ptr y, mpfr_srcptr x) {
-  switch (fn) {
-    case Function::kLn: return mpfr_log(y, x, MPFR_RNDN);
-    case Function::kExp: return mpfr_exp(y, x, MPFR_RNDN);
-    case Function::kArctan: return mpfr_atan(y, x, MPFR_RNDN);
-    case Function::kSin: return mpfr_sin(y, x, MPFR_RNDN);
-    case Function::kCos: return mpfr_cos(y, x, MPFR_RNDN);
-  }
-  return 0;
+  return worst_cases::Evaluate(SearchFunction(fn), y, x, MPFR_RNDN);
 }
 
 // A 40-bit value as the format has it: below 2^-128 zero, from 2^127 overflow.
@@ -59,19 +53,17 @@ struct Reference::State {
   int exponent;
   Method method;
   double threshold;
-  mpfr_t x, y, t, u, rounded;
-  mpfr_t x_run, f0, f1, f2, c, d0, d1, d2, scratch;
+  worst_cases::LocalPolynomial polynomial;
+  mpfr_t x, y, t, rounded, scratch;
 
   State(Function fn_in, int sign_in, int exponent_in, Method method_in, double threshold_in)
-      : fn(fn_in), sign(sign_in), exponent(exponent_in), method(method_in), threshold(threshold_in) {
+      : fn(fn_in), sign(sign_in), exponent(exponent_in), method(method_in), threshold(threshold_in),
+        polynomial(SearchFunction(fn_in)) {
     mpfr_inits2(kPrecision, x, y, t, static_cast<mpfr_ptr>(nullptr));
-    mpfr_init2(u, 64);  // only its sign and exponent are used
     mpfr_init2(rounded, 40);
-    mpfr_inits2(kCoefficientPrecision, x_run, f0, f1, f2, c, d0, d1, d2, scratch, static_cast<mpfr_ptr>(nullptr));
+    mpfr_init2(scratch, worst_cases::LocalPolynomial::kCoefficientPrecision);
   }
-  ~State() {
-    mpfr_clears(x, y, t, u, rounded, x_run, f0, f1, f2, c, d0, d1, d2, scratch, static_cast<mpfr_ptr>(nullptr));
-  }
+  ~State() { mpfr_clears(x, y, t, rounded, scratch, static_cast<mpfr_ptr>(nullptr)); }
   State(const State&) = delete;
   State& operator=(const State&) = delete;
 
@@ -95,95 +87,6 @@ struct Reference::State {
       Evaluate(fn, rounded, x);
     }
     return {InFormat(mpfr_get_d(rounded, MPFR_RNDN)), distance, true};
-  }
-
-  // Sign and exponent of f(arg) exactly: rounding toward zero never lifts a
-  // magnitude across a power of two.
-  struct ResultBinade {
-    int sign;
-    mpfr_exp_t exponent;
-    bool operator==(const ResultBinade&) const = default;
-  };
-  ResultBinade BinadeOf(Function of, double arg) {
-    mpfr_set_d(x, arg, MPFR_RNDN);
-    switch (of) {
-      case Function::kLn: mpfr_log(u, x, MPFR_RNDZ); break;
-      case Function::kExp: mpfr_exp(u, x, MPFR_RNDZ); break;
-      case Function::kArctan: mpfr_atan(u, x, MPFR_RNDZ); break;
-      case Function::kSin: mpfr_sin(u, x, MPFR_RNDZ); break;
-      case Function::kCos: mpfr_cos(u, x, MPFR_RNDZ); break;
-    }
-    if (mpfr_zero_p(u) != 0) {
-      return {0, 0};
-    }
-    return {mpfr_sgn(u), mpfr_get_exp(u)};
-  }
-
-  // As the search: monotone functions by their ends; sin and cos in a run
-  // shorter than pi have at most one extremum, safe only in [1/2, 1), and
-  // elsewhere must have f' of one sign at both ends.
-  bool OneResultBinade(double a, double b) {
-    const ResultBinade at_a = BinadeOf(fn, a);
-    if (at_a.sign == 0 || !(at_a == BinadeOf(fn, b))) {
-      return false;
-    }
-    if (fn != Function::kSin && fn != Function::kCos) {
-      return true;
-    }
-    if (at_a.exponent == 0) {
-      return true;
-    }
-    const Function derivative = fn == Function::kSin ? Function::kCos : Function::kSin;
-    return BinadeOf(derivative, a).sign == BinadeOf(derivative, b).sign;
-  }
-
-  double ThirdDerivativeBound(double a, double b) const {
-    const double near_zero = std::min(std::fabs(a), std::fabs(b));
-    const double far = std::max(a, b);
-    switch (fn) {
-      case Function::kLn: return 2.0 / (near_zero * near_zero * near_zero) * (1 + 0x1p-40);
-      case Function::kExp: return std::exp(far) * 1.01;
-      // |arctan^(k)(x)| <= (k-1)! / (1+x^2)^(k/2)
-      case Function::kArctan: return 2.0 / std::pow(1 + near_zero * near_zero, 1.5) * 1.01;
-      case Function::kSin:
-      case Function::kCos: return 1.0;
-    }
-    return 0;
-  }
-
-  void Derivatives(double x0) {
-    mpfr_set_d(x_run, x0, MPFR_RNDN);
-    switch (fn) {
-      case Function::kLn:
-        mpfr_log(f0, x_run, MPFR_RNDN);
-        mpfr_ui_div(f1, 1, x_run, MPFR_RNDN);
-        mpfr_sqr(f2, f1, MPFR_RNDN);
-        mpfr_neg(f2, f2, MPFR_RNDN);
-        break;
-      case Function::kExp:
-        mpfr_exp(f0, x_run, MPFR_RNDN);
-        mpfr_set(f1, f0, MPFR_RNDN);
-        mpfr_set(f2, f0, MPFR_RNDN);
-        break;
-      case Function::kArctan:  // f' = 1/(1+x^2), f'' = -2x f'^2
-        mpfr_atan(f0, x_run, MPFR_RNDN);
-        mpfr_sqr(f1, x_run, MPFR_RNDN);
-        mpfr_add_ui(f1, f1, 1, MPFR_RNDN);
-        mpfr_ui_div(f1, 1, f1, MPFR_RNDN);
-        mpfr_sqr(f2, f1, MPFR_RNDN);
-        mpfr_mul(f2, f2, x_run, MPFR_RNDN);
-        mpfr_mul_si(f2, f2, -2, MPFR_RNDN);
-        break;
-      case Function::kSin:
-        mpfr_sin_cos(f0, f1, x_run, MPFR_RNDN);
-        mpfr_neg(f2, f0, MPFR_RNDN);
-        break;
-      case Function::kCos:
-        mpfr_sin_cos(f1, f0, x_run, MPFR_RNDN);
-        mpfr_neg(f1, f1, MPFR_RNDN);
-        mpfr_neg(f2, f0, MPFR_RNDN);
-        break;
-    }
   }
 
   // v as fixed point, rounded to 2^-64.
@@ -222,33 +125,16 @@ struct Reference::State {
   bool ScanRun(std::uint64_t m0, std::uint64_t n, ReferenceValue* out) {
     const double x0 = At(m0);
     const double x_last = At(m0 + n - 1);
-    const ResultBinade binade = BinadeOf(fn, x0);
-    const int ulp_exponent = static_cast<int>(binade.exponent) - 40;
+    const int ulp_exponent = static_cast<int>(polynomial.BinadeOf(x0).exponent) - 40;
     const int h_exponent = exponent - kFractionBits;  // |h| = 2^h_exponent
-    const double steps = static_cast<double>(n - 1);
-    const double remainder = ThirdDerivativeBound(x0, x_last) *
-                             std::ldexp(steps * steps * steps / 6, 3 * h_exponent - ulp_exponent);
-    const double fixed_point = 0x1p-65 * (1 + steps + steps * (steps - 1) / 2);
-    const double bound = (remainder + fixed_point + 0x1p-64) * (1 + 0x1p-20);
-    if (!(bound <= kMaxRunError) || !OneResultBinade(x0, x_last)) {
+    const double bound = polynomial.RunError(x0, x_last, n, h_exponent, ulp_exponent);
+    if (!(bound <= kMaxRunError) || !polynomial.OneResultBinade(x0, x_last)) {
       return false;
     }
-
-    // c_k = f^(k)(x0) h^k / k! / ulp; differences at 0 of c0 + c1 i + c2 i^2:
-    // D0 = c0 - 1/2, D1 = c1 + c2, D2 = 2 c2.
-    Derivatives(x0);
-    mpfr_mul_2si(d0, f0, -ulp_exponent, MPFR_RNDN);
-    mpfr_sub_d(d0, d0, 0.5, MPFR_RNDN);
-    mpfr_mul_2si(c, f2, 2 * h_exponent - ulp_exponent - 1, MPFR_RNDN);  // c2
-    mpfr_mul_2si(d2, c, 1, MPFR_RNDN);
-    mpfr_mul_2si(d1, f1, h_exponent - ulp_exponent, MPFR_RNDN);  // c1
-    if (sign < 0) {
-      mpfr_neg(d1, d1, MPFR_RNDN);  // odd powers of h = -|h|
-    }
-    mpfr_add(d1, d1, c, MPFR_RNDN);
-    Fixed value = ToFixed(d0);
-    Fixed step = ToFixed(d1);
-    const Fixed step_change = ToFixed(d2);
+    polynomial.Differences(x0, sign, h_exponent, ulp_exponent);
+    Fixed value = ToFixed(polynomial.D0());
+    Fixed step = ToFixed(polynomial.D1());
+    const Fixed step_change = ToFixed(polynomial.D2());
 
     // Fractions of G below `width` or above 2^64 - width go to MPFR: within
     // the bound of an integer (undecided) or within T + bound (candidates).

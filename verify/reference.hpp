@@ -13,7 +13,8 @@
 // of G at x0 by forward differences in fixed point: a signed 64-bit integer
 // part and 64 fraction bits, so the integer part is kept, not only G mod 1.
 // Error of the stepped G(i) against the exact one, in ulps of the result
-// (the search's account, which does not depend on the integer part):
+// (the search's account, tools/maths/worst_cases/local_polynomial.hpp, which
+// does not depend on the integer part):
 //   Taylor remainder    M3 |h|^3 (N-1)^3 / 6 / ulp, M3 >= |f'''| on the run
 //   fixed-point steps   2^-65 (1 + i + i(i-1)/2): three starting differences
 //                       each rounded to 2^-64, then added exactly
