@@ -67,6 +67,29 @@ nlohmann::ordered_json MismatchJson(const Mismatch& m) {
   return {{"argument", Hex(m.argument)}, {"got", Hex(m.got)}, {"want", Hex(m.want)}};
 }
 
+std::string TotalLine(const Report& report) {
+  std::uint64_t domain = 0;
+  std::uint64_t checked = 0;
+  std::size_t mismatches = 0;
+  double seconds = 0;
+  bool every_rate = true;
+  for (const CoverageRow& row : report.rows) {
+    domain += row.domain_arguments;
+    checked += row.checked;
+    mismatches += row.mismatches.size();
+    const double projected = ProjectedSeconds(row, report.cores);
+    every_rate = every_rate && projected >= 0;
+    seconds += std::max(projected, 0.0);
+  }
+  std::string line = Printf("%-18s %18llu %18llu %9.5f%% %10zu %14s", "all", static_cast<unsigned long long>(domain),
+                            static_cast<unsigned long long>(checked),
+                            100 * static_cast<double>(checked) / static_cast<double>(domain), mismatches, "");
+  if (report.with_times) {
+    line += Printf(" %14s %14s", "", (Duration(seconds) + (every_rate ? "" : "+")).c_str());
+  }
+  return line + "\n";
+}
+
 }  // namespace
 
 std::vector<CoverageRow> Coverage(const std::vector<UnitResult>& results) {
@@ -133,6 +156,7 @@ std::string TableText(const Report& report) {
       }
       out += "\n";
     }
+    out += TotalLine(report);
     for (const CoverageRow& row : report.rows) {
       for (const Mismatch& m : row.mismatches) {
         out += Printf("MISMATCH %s(%s): got %s, want %s\n", FunctionName(row.fn), Hex(m.argument).c_str(),
@@ -236,6 +260,17 @@ std::string JsonText(const Report& report) {
     j["sample"].push_back(std::move(r));
   }
   j["mismatches"] = MismatchCount(report);
+  if (report.with_times && report.has_units) {
+    double seconds = 0;
+    bool every_rate = true;
+    for (const CoverageRow& row : report.rows) {
+      const double projected = ProjectedSeconds(row, report.cores);
+      every_rate = every_rate && projected >= 0;
+      seconds += std::max(projected, 0.0);
+    }
+    // null when a row has no measured rate (no unit of it run yet)
+    j["projected_seconds"] = every_rate ? nlohmann::ordered_json(seconds) : nlohmann::ordered_json();
+  }
   return j.dump(2) + "\n";
 }
 
