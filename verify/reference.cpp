@@ -71,7 +71,9 @@ struct Reference::State {
 
   ReferenceValue ByMpfr(double arg) {
     mpfr_set_d(x, arg, MPFR_RNDN);
-    if (Evaluate(fn, y, x) == 0) {  // exact: ln 1 = 0
+    // Exact (ln 1 = 0), or beyond MPFR's own range (exp of the largest
+    // arguments): no rounding to decide.
+    if (Evaluate(fn, y, x) == 0 || mpfr_regular_p(y) == 0) {
       return {InFormat(mpfr_get_d(y, MPFR_RNDN)), 0.5, true};
     }
     const mpfr_exp_t e = mpfr_get_exp(y);  // |y| in [2^(e-1), 2^e)
@@ -169,6 +171,8 @@ void Reference::Compute(std::uint64_t m0, std::uint64_t n, ReferenceValue* out) 
 }
 
 ReferenceValue Reference::OfArgument(double x) { return state_->ByMpfr(x); }
+
+void ReleaseThreadCaches() { mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE); }
 
 ReferenceValue MpfrReference(Function fn, double x) {
   Reference reference(fn, 1, 0, Method::kMpfr, 0);

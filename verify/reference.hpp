@@ -65,6 +65,9 @@ class Reference {
   std::unique_ptr<State> state_;
 };
 
+// MPFR's caches of this thread (its constants), freed: at the end of a thread.
+void ReleaseThreadCaches();
+
 // f(x) by MPFR alone, for any argument of the format (for samples and edges).
 ReferenceValue MpfrReference(Function fn, double x);
 

@@ -4,6 +4,7 @@
 #include <set>
 #include <thread>
 
+#include "verify/reference.hpp"
 #include "verify/run_units.hpp"
 
 namespace kluven::verify {
@@ -48,12 +49,14 @@ bool RunOnThreads(const std::vector<Unit>& units, const RunSettings& settings, R
     for (;;) {
       const std::size_t i = next.fetch_add(1);
       if (i >= pending.size() || failed) {
+        ReleaseThreadCaches();
         return;
       }
       UnitResult result = CheckUnit(pending[i], settings.check);
       const std::lock_guard<std::mutex> lock(mutex);
       if (with_ledger && !failed && !ledger.Append(result, error)) {
         failed = true;
+        ReleaseThreadCaches();
         return;
       }
       outcome.results.push_back(std::move(result));

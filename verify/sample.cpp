@@ -55,6 +55,7 @@ std::vector<SampleResult> RunSample(std::uint64_t per_function, std::uint64_t se
       total.thread_seconds += seconds;
       total.mismatches.insert(total.mismatches.end(), mine.mismatches.begin(), mine.mismatches.end());
     }
+    ReleaseThreadCaches();
   };
   std::vector<std::thread> pool;
   for (std::uint64_t t = 1; t < count; ++t) {

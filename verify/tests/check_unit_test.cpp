@@ -20,7 +20,7 @@ using namespace kluven::verify;
 Function g_function = Function::kLn;
 std::vector<double> g_wrong;
 
-double NextUp(double v) { return v + std::ldexp(1.0, std::ilogb(v) - 39); }
+double NextUp(double v) { return v == 0 ? 0x1p-128 : v + std::ldexp(1.0, std::ilogb(v) - 39); }
 
 double Faulty(double x) {
   const double right = ProjectFunction(g_function)(x);
