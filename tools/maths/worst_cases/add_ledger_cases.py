@@ -70,7 +70,8 @@ def main():
         found = {}
         for line in ledger_lines:
             fields = line.split()
-            if not line.startswith("#") and fields[0] == fn:
+            # Below 2^-30 as printed (two decimals), as select.py decides.
+            if not line.startswith("#") and fields[0] == fn and float(fields[8]) < LIMIT:
                 found[fields[7]] = (float(fields[8]), " ".join(fields[1:7]), " ".join(fields[9:15]))
         # Cross-check where both looked.
         for x_hex, row in found.items():
