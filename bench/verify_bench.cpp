@@ -4,6 +4,7 @@
 //   build/test/bench/verify_bench --benchmark_enable_random_interleaving=true --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <vector>
 
 #include "verify/check_unit.hpp"
@@ -32,12 +33,14 @@ constexpr std::uint64_t kArguments = std::uint64_t{1} << kSliceBits;
 void Project(benchmark::State& state) {
   const Region r = kRegions[state.range(0)];
   const FunctionUnderTest f = ProjectFunction(r.fn);
+  const double base = Argument(r.sign, r.exponent, 0);  // arguments base + m step, as CheckUnit makes them
+  const double step = r.sign * std::ldexp(1.0, r.exponent - kFractionBits);
   std::uint64_t slice = 100;
   for (auto _ : state) {
     const std::uint64_t m0 = (slice++) << kSliceBits;
     double sum = 0;
     for (std::uint64_t i = 0; i < kArguments; ++i) {
-      sum += f(Argument(r.sign, r.exponent, m0 + i));
+      sum += f(base + static_cast<double>(m0 + i) * step);
     }
     benchmark::DoNotOptimize(sum);
   }

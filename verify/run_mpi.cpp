@@ -4,8 +4,10 @@
 // bytes a threaded run would.
 #include <mpi.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <thread>
 
 #include "verify/mpi_session.hpp"
 #include "verify/run_units.hpp"
@@ -24,6 +26,20 @@ void SendWork(const Unit& unit, int to) {
   MPI_Send(fields, 4, MPI_INT64_T, to, kTagWork, MPI_COMM_WORLD);
 }
 
+// The next message from a rank. Polled every millisecond rather than with
+// MPI_Probe, which OpenMPI waits in by spinning: rank 0 would take a core
+// from the ranks that work, for messages that come every few seconds.
+MPI_Status AwaitResult() {
+  MPI_Status status;
+  for (int arrived = 0;;) {
+    MPI_Iprobe(MPI_ANY_SOURCE, kTagResult, MPI_COMM_WORLD, &arrived, &status);
+    if (arrived != 0) {
+      return status;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 bool Coordinate(const std::vector<Unit>& units, const RunSettings& settings, RunOutcome& outcome,
                 std::string& error, int workers) {
   LedgerWriter ledger;
@@ -39,8 +55,7 @@ bool Coordinate(const std::vector<Unit>& units, const RunSettings& settings, Run
   int running = workers;
   std::vector<std::uint8_t> bytes;
   while (running > 0) {
-    MPI_Status status;
-    MPI_Probe(MPI_ANY_SOURCE, kTagResult, MPI_COMM_WORLD, &status);
+    const MPI_Status status = AwaitResult();
     int count = 0;
     MPI_Get_count(&status, MPI_BYTE, &count);
     bytes.resize(static_cast<std::size_t>(count));
