@@ -1,6 +1,7 @@
 #include "suite/options.hpp"
 
 #include "suite/arithmetic.hpp"
+#include "suite/step_analysis.hpp"
 
 #include <getopt.h>
 
@@ -12,13 +13,16 @@
 namespace kluven::suite {
 namespace {
 
-enum OptionId { kArith = 1000, kIterations, kPasses, kWarmup, kFormat, kOutput, kPlot, kQuiet, kHelp, kVersion };
+enum OptionId {
+  kArith = 1000, kIterations, kPasses, kWarmup, kFormat, kOutput, kPlot, kSteps, kQuiet, kHelp, kVersion
+};
 
 const option kOptions[] = {
     {"arith", required_argument, nullptr, kArith},   {"iterations", required_argument, nullptr, kIterations},
     {"passes", required_argument, nullptr, kPasses}, {"warmup", required_argument, nullptr, kWarmup},
     {"format", required_argument, nullptr, kFormat}, {"output", required_argument, nullptr, kOutput},
-    {"plot", required_argument, nullptr, kPlot},     {"quiet", no_argument, nullptr, kQuiet},
+    {"plot", required_argument, nullptr, kPlot},     {"steps", no_argument, nullptr, kSteps},
+    {"quiet", no_argument, nullptr, kQuiet},
     {"help", no_argument, nullptr, kHelp},           {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
 };
@@ -130,6 +134,13 @@ bool Apply(int id, const char* value, SuiteOptions& options, std::string& proble
       return ParseFileName("output", value, options.output, problem);
     case kPlot:
       return ParseFileName("plot", value, options.plot, problem);
+    case kSteps:
+      if (!StepsAvailable()) {
+        problem = "--steps: this build has no MPFR, which the step errors are measured against";
+        return false;
+      }
+      options.steps = true;
+      return true;
     case kQuiet:
       options.quiet = true;
       return true;
@@ -183,7 +194,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
 
 std::string UsageLine() {
   return "usage: kluven_suite [--arith LIST] [--iterations N] [--passes P] [--warmup W] "
-         "[--format table|csv|json] [--output FILE] [--plot FILE.svg] [--quiet] [--help] [--version]";
+         "[--format table|csv|json] [--output FILE] [--plot FILE.svg] [--steps] [--quiet] [--help] [--version]";
 }
 
 std::string HelpText() {
@@ -218,6 +229,8 @@ std::string HelpText() {
          "  --format F        table, csv or json (default: table)\n"
          "  --output FILE     write the report to FILE (default: standard output)\n"
          "  --plot FILE.svg   also draw each arithmetic's error against the iteration (default: no plot)\n"
+         "  --steps           instead of timing: each step's error in ulps against MPFR along the run, and\n"
+         "                    the final error each step causes alone (default: off; --passes, --warmup unused)\n"
          "  --quiet           no progress line (default: a progress line on a terminal once a run has lasted a second)\n"
          "  --help            show this text and exit (default: off)\n"
          "  --version         show the version and exit (default: off)\n";

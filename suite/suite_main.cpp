@@ -5,6 +5,7 @@
 #include "suite/pending_file.hpp"
 #include "suite/progress.hpp"
 #include "suite/run_suite.hpp"
+#include "suite/step_analysis.hpp"
 
 #include <unistd.h>
 
@@ -50,6 +51,35 @@ std::string Rendered(const SuiteReport& report, Format format) {
   return FormatTable(report);
 }
 
+std::string RenderedSteps(const StepsReport& report, Format format) {
+  switch (format) {
+    case Format::Csv:
+      return FormatStepsCsv(report);
+    case Format::Json:
+      return FormatStepsJson(report);
+    case Format::Table:
+      break;
+  }
+  return FormatStepsTable(report);
+}
+
+struct RunOutput {
+  std::string report;
+  std::string plot;   // when a plot is wanted
+  std::string notes;  // for standard error
+};
+
+RunOutput RunTimedMode(const SuiteOptions& options, bool progressWanted) {
+  const SuiteReport report = RunSuite(options, progressWanted);
+  return {Rendered(report, options.format), options.plot.empty() ? "" : PlotSvg(report), ""};
+}
+
+RunOutput RunStepsMode(const SuiteOptions& options, bool progressWanted) {
+  const StepsReport report = RunSteps(options, progressWanted);
+  return {RenderedSteps(report, options.format), options.plot.empty() ? "" : PlotStepsSvg(report),
+          options.format == Format::Table ? NoteLines(report) : ""};
+}
+
 }  // namespace
 
 int SuiteMain(int argc, char** argv) {
@@ -77,9 +107,11 @@ int SuiteMain(int argc, char** argv) {
     return Fail(problem);
   }
 
-  const SuiteReport report = RunSuite(options, !options.quiet && StandardErrorIsTerminal());
-  const std::string text = Rendered(report, options.format);
-  if ((!options.plot.empty() && !plot.Write(PlotSvg(report), problem)) ||
+  const bool progressWanted = !options.quiet && StandardErrorIsTerminal();
+  const RunOutput run = options.steps ? RunStepsMode(options, progressWanted) : RunTimedMode(options, progressWanted);
+  const std::string& text = run.report;
+  std::fputs(run.notes.c_str(), stderr);
+  if ((!options.plot.empty() && !plot.Write(run.plot, problem)) ||
       (!options.output.empty() && !output.Write(text, problem)) ||
       (!options.plot.empty() && !plot.Publish(problem)) ||
       (!options.output.empty() && !output.Publish(problem))) {
