@@ -5,9 +5,16 @@
 #include "suite/exact_number.hpp"
 #include "suite/steps_report.hpp"
 
+#include <cmath>
 #include <string>
 
 namespace kluven::suite {
+namespace {
+
+// Empty where a figure is undefined (a share of an error of 0).
+std::string Figure(double x) { return std::isnan(x) ? "" : ExactNumber(x); }
+
+}  // namespace
 
 std::string FormatStepsCsv(const StepsReport& report) {
   std::string text = csv::Line({"arithmetic", "precision_bits", "reference_bits", "error", "interaction",
@@ -19,10 +26,10 @@ std::string FormatStepsCsv(const StepsReport& report) {
   for (const ArithmeticSteps& r : report.results) {
     for (const StepFigures& f : r.steps) {
       text += csv::Line({r.name, std::to_string(r.precisionBits), std::to_string(r.referenceBits),
-                         ExactNumber(r.error), ExactNumber(r.interaction), ExactNumber(r.interactionShare),
+                         ExactNumber(r.error), ExactNumber(r.interaction), Figure(r.interactionShare),
                          StepName(f.step), ExactNumber(f.maxUlp), ExactNumber(f.meanUlp),
                          ExactNumber(f.correctlyRounded), std::to_string(f.worstIteration), f.worstInput,
-                         ExactNumber(f.worstUlp), ExactNumber(f.errorAlone), ExactNumber(f.share),
+                         ExactNumber(f.worstUlp), ExactNumber(f.errorAlone), Figure(f.share),
                          std::to_string(report.iterations), h.processor, h.compiler, h.buildType, h.buildFlags,
                          h.cLibrary, h.dateUtc});
     }

@@ -87,8 +87,10 @@ bool ParseFormat(const std::string& text, Format& format, std::string& problem) 
     format = Format::Csv;
   } else if (text == "json") {
     format = Format::Json;
+  } else if (text == "markdown") {
+    format = Format::Markdown;
   } else {
-    problem = "--format: unknown format '" + text + "' (table, csv or json)";
+    problem = "--format: unknown format '" + text + "' (table, csv, json or markdown)";
     return false;
   }
   return true;
@@ -189,12 +191,16 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   if (optind < argc) {
     return {std::nullopt, std::string("unexpected argument '") + argv[optind] + "'"};
   }
+  if (options.format == Format::Markdown && !options.steps) {
+    return {std::nullopt, "--format: markdown is for --steps only"};
+  }
   return {options, ""};
 }
 
 std::string UsageLine() {
   return "usage: kluven_suite [--arith LIST] [--iterations N] [--passes P] [--warmup W] "
-         "[--format table|csv|json] [--output FILE] [--plot FILE.svg] [--steps] [--quiet] [--help] [--version]";
+         "[--format table|csv|json|markdown] [--output FILE] [--plot FILE.svg] [--steps] [--quiet] [--help] "
+         "[--version]";
 }
 
 std::string HelpText() {
@@ -226,7 +232,7 @@ std::string HelpText() {
          "  --warmup W        untimed passes before them, 0.." +
          std::to_string(kMaxPasses) + " (default: " + std::to_string(kDefaultWarmup) +
          ")\n"
-         "  --format F        table, csv or json (default: table)\n"
+         "  --format F        table, csv, json or markdown (markdown with --steps) (default: table)\n"
          "  --output FILE     write the report to FILE (default: standard output)\n"
          "  --plot FILE.svg   also draw each arithmetic's error against the iteration (default: no plot)\n"
          "  --steps           instead of timing: each step's error in ulps against MPFR along the run, and\n"

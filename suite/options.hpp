@@ -8,7 +8,7 @@
 
 namespace kluven::suite {
 
-enum class Format { Table, Csv, Json };
+enum class Format { Table, Csv, Json, Markdown };
 
 inline constexpr std::int32_t kDefaultIterations = 2500;
 inline constexpr int kDefaultPasses = 15;

@@ -45,6 +45,7 @@ std::string Rendered(const SuiteReport& report, Format format) {
       return FormatCsv(report);
     case Format::Json:
       return FormatJson(report);
+    case Format::Markdown:  // only with --steps (ParseOptions)
     case Format::Table:
       break;
   }
@@ -57,6 +58,8 @@ std::string RenderedSteps(const StepsReport& report, Format format) {
       return FormatStepsCsv(report);
     case Format::Json:
       return FormatStepsJson(report);
+    case Format::Markdown:
+      return FormatStepsMarkdown(report);
     case Format::Table:
       break;
   }
