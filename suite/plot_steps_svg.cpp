@@ -26,8 +26,9 @@ constexpr double kBarsTop = 25;      // within a row
 constexpr double kBarsHeight = 125;
 constexpr double kUlpLeft = 200;
 constexpr double kUlpRight = 560;
-constexpr double kShareLeft = 620;
-constexpr double kShareRight = 940;
+constexpr double kShareLeft = 610;
+constexpr double kShareRight = 950;
+constexpr double kShareLabelled = 0.01;  // smaller shares have no figure beside their bar
 
 const char* const kStepColours[] = {"#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd",
                                     "#8c564b", "#e377c2", "#bcbd22", "#17becf"};
@@ -44,7 +45,7 @@ std::string Short(const char* format, double x) {
 // The decades of the ulp axis: from the smallest non-zero largest error
 // (but at least 10^-4) to at least 10, so that 0.5 ulp always shows.
 struct Decades {
-  int low = -2;
+  int low = -1;
   int high = 1;
 };
 
@@ -141,7 +142,7 @@ std::string SharePanel(const ArithmeticSteps& r, double top) {
     const std::string x = Slot(kShareLeft, kShareRight, count, i, width);
     const double centre = std::stod(x) + width / 2;
     const std::string label = interaction ? "inter." : StepName(r.steps[i].step);
-    svg += Text(centre, top + kBarsHeight + 14, "middle", label);
+    svg += Text(centre, top + kBarsHeight + 14, "middle", label, " font-size=\"10\"");
     if (!std::isfinite(share)) {
       continue;
     }
@@ -149,7 +150,9 @@ std::string SharePanel(const ArithmeticSteps& r, double top) {
     const double y = share >= 0 ? middle - height : middle;
     const char* colour = interaction ? kInteractionColour : kStepColours[i % std::size(kStepColours)];
     svg += Rect(std::stod(x), y, width, height, Fill(colour));
-    svg += Text(centre, share >= 0 ? y - 3 : y + height + 10, "middle", PercentText(share, 0), " font-size=\"9\"");
+    if (std::fabs(share) >= kShareLabelled) {
+      svg += Text(centre, share >= 0 ? y - 3 : y + height + 10, "middle", PercentText(share, 0), " font-size=\"9\"");
+    }
   }
   if (!std::isfinite(r.interactionShare)) {
     svg += Text((kShareLeft + kShareRight) / 2, middle - 8, "middle", "no final error to share");
