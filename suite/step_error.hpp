@@ -99,18 +99,31 @@ inline double UlpsOff(const MpfrReal& computed, const MpfrReal& exact, int bits)
   return mpfr_get_d(off.Get(), MPFR_RNDN);
 }
 
-// a - expected, exact in MPFR, then rounded once to double.
-inline double ErrorOf(const MpfrReal& a, std::int32_t expected) {
+// a - expected, exact in MPFR.
+inline MpfrReal ExactError(const MpfrReal& a, std::int32_t expected) {
   MpfrReal difference(0, mpfr_get_prec(a.Get()) + 64);
   mpfr_sub_si(difference.Get(), a.Get(), expected, MPFR_RNDN);
-  return mpfr_get_d(difference.Get(), MPFR_RNDN);
+  return difference;
 }
 
-// a - b at their precision, rounded to double.
-inline double DifferenceOf(const MpfrReal& a, const MpfrReal& b) {
-  MpfrReal difference(0, mpfr_get_prec(a.Get()));
+inline double ToDouble(const MpfrReal& x) { return mpfr_get_d(x.Get(), MPFR_RNDN); }
+
+// a - b at `bits`.
+inline MpfrReal Difference(const MpfrReal& a, const MpfrReal& b, mpfr_prec_t bits) {
+  MpfrReal difference(0, bits);
   mpfr_sub(difference.Get(), a.Get(), b.Get(), MPFR_RNDN);
-  return mpfr_get_d(difference.Get(), MPFR_RNDN);
+  return difference;
+}
+
+// part / whole in double, NaN when whole is 0. In MPFR, since the parts of
+// a wide arithmetic's error can lie below double's range.
+inline double ShareOf(const MpfrReal& part, const MpfrReal& whole) {
+  if (mpfr_zero_p(whole.Get())) {
+    return NAN;
+  }
+  MpfrReal share(0, 64);
+  mpfr_div(share.Get(), part.Get(), whole.Get(), MPFR_RNDN);
+  return ToDouble(share);
 }
 
 // `x` to `digits` significant digits.
@@ -145,14 +158,23 @@ class StepMeasurement {
 
   // The arithmetic's own run of `iterations` with each step's local error;
   // the tallies are kept, the final error returned.
-  double RunOwn(std::int32_t iterations) {
+  MpfrReal RunOwn(std::int32_t iterations) {
     Real a = adapter_.One();
     for (iteration_ = 1; iteration_ <= iterations; ++iteration_) {
       a = KernelIteration(a, [this](Step step, const Real& result, const Real& x, const Real& y) {
         Tally(step, result, x, y);
       });
     }
-    return ErrorOf(adapter_.Exact(a, bits_), iterations + 1);
+    return ExactError(adapter_.Exact(a, bits_), iterations + 1);
+  }
+
+  // The same run without measuring: its final error.
+  MpfrReal OwnError(std::int32_t iterations) const {
+    Real a = adapter_.One();
+    for (std::int32_t i = 1; i <= iterations; ++i) {
+      a = KernelIteration(a, [](Step, const Real&, const Real&, const Real&) {});
+    }
+    return ExactError(adapter_.Exact(a, bits_), iterations + 1);
   }
 
   // The final A of the exact run in which `erring` alone errs (with none,
@@ -215,8 +237,6 @@ class StepMeasurement {
   StepTally tallies_[kSteps.size()];
 };
 
-inline double ShareOf(double part, double whole) { return whole == 0 ? NAN : part / whole; }
-
 // The local error figures of the arithmetic `name` over `iterations`, and
 // its final error; no attribution yet.
 template <typename Adapter>
@@ -226,7 +246,7 @@ ArithmeticSteps MeasureLocalErrors(const Adapter& adapter, const std::string& na
   result.name = name;
   result.precisionBits = adapter.Bits();
   result.referenceBits = measurement.ReferencePrecision();
-  result.error = measurement.RunOwn(iterations);
+  result.error = ToDouble(measurement.RunOwn(iterations));
   for (const Step step : kSteps) {
     const StepTally& tally = measurement.TallyOf(step);
     StepFigures figures;
@@ -248,17 +268,21 @@ template <typename Adapter>
 void AttributeFinalError(const Adapter& adapter, std::int32_t iterations, ArithmeticSteps& result,
                          const std::function<void()>& afterPhase) {
   const StepMeasurement<Adapter> measurement(adapter);
+  const mpfr_prec_t bits = measurement.ReferencePrecision();
+  const MpfrReal own = measurement.OwnError(iterations);
   const MpfrReal exact = measurement.FinalAlone(std::nullopt, iterations);
   afterPhase();
-  double sumAlone = 0;
+  MpfrReal sumAlone(0, bits);
   for (StepFigures& figures : result.steps) {
-    figures.errorAlone = DifferenceOf(measurement.FinalAlone(figures.step, iterations), exact);
-    figures.share = ShareOf(figures.errorAlone, result.error);
-    sumAlone += figures.errorAlone;
+    const MpfrReal alone = Difference(measurement.FinalAlone(figures.step, iterations), exact, bits);
+    figures.errorAlone = ToDouble(alone);
+    figures.share = ShareOf(alone, own);
+    mpfr_add(sumAlone.Get(), sumAlone.Get(), alone.Get(), MPFR_RNDN);
     afterPhase();
   }
-  result.interaction = result.error - sumAlone;
-  result.interactionShare = ShareOf(result.interaction, result.error);
+  const MpfrReal interaction = Difference(own, sumAlone, bits);
+  result.interaction = ToDouble(interaction);
+  result.interactionShare = ShareOf(interaction, own);
 }
 
 // Every figure; `afterPhase` is called after the arithmetic's own run, the
