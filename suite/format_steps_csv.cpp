@@ -18,8 +18,9 @@ std::string Figure(double x) { return std::isnan(x) ? "" : ExactNumber(x); }
 
 std::string FormatStepsCsv(const StepsReport& report) {
   std::string text = csv::Line({"arithmetic", "precision_bits", "reference_bits", "error", "interaction",
-                                "interaction_share", "step", "max_ulp", "mean_ulp", "correctly_rounded",
-                                "worst_iteration", "worst_input", "worst_ulp", "error_alone", "share",
+                                "interaction_share", "interaction_replayed", "interaction_replayed_share", "step",
+                                "max_ulp", "mean_ulp", "correctly_rounded", "worst_iteration", "worst_input",
+                                "worst_ulp", "error_alone", "share", "error_replayed", "share_replayed",
                                 "iterations", "processor", "compiler", "build_type", "build_flags", "c_library",
                                 "date_utc"});
   const HostInfo& h = report.host;
@@ -27,9 +28,11 @@ std::string FormatStepsCsv(const StepsReport& report) {
     for (const StepFigures& f : r.steps) {
       text += csv::Line({r.name, std::to_string(r.precisionBits), std::to_string(r.referenceBits),
                          ExactNumber(r.error), ExactNumber(r.interaction), Figure(r.interactionShare),
-                         StepName(f.step), ExactNumber(f.maxUlp), ExactNumber(f.meanUlp),
-                         ExactNumber(f.correctlyRounded), std::to_string(f.worstIteration), f.worstInput,
-                         ExactNumber(f.worstUlp), ExactNumber(f.errorAlone), Figure(f.share),
+                         ExactNumber(r.interactionReplayed), Figure(r.interactionReplayedShare), StepName(f.step),
+                         ExactNumber(f.maxUlp), ExactNumber(f.meanUlp), ExactNumber(f.correctlyRounded),
+                         std::to_string(f.worstIteration), f.worstInput, ExactNumber(f.worstUlp),
+                         ExactNumber(f.errorAlone), Figure(f.share), ExactNumber(f.errorReplayed),
+                         Figure(f.shareReplayed),
                          std::to_string(report.iterations), h.processor, h.compiler, h.buildType, h.buildFlags,
                          h.cLibrary, h.dateUtc});
     }

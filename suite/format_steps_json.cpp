@@ -23,7 +23,9 @@ std::string StepObject(const StepFigures& f) {
                  {"worst_input", String(f.worstInput)},
                  {"worst_ulp", Number(f.worstUlp)},
                  {"error_alone", Number(f.errorAlone)},
-                 {"share", Number(f.share)}},
+                 {"share", Number(f.share)},
+                 {"error_replayed", Number(f.errorReplayed)},
+                 {"share_replayed", Number(f.shareReplayed)}},
                 kOneLine);
 }
 
@@ -38,6 +40,8 @@ std::string ResultObject(const ArithmeticSteps& r) {
                  {"error", Number(r.error)},
                  {"interaction", Number(r.interaction)},
                  {"interaction_share", Number(r.interactionShare)},
+                 {"interaction_replayed", Number(r.interactionReplayed)},
+                 {"interaction_replayed_share", Number(r.interactionReplayedShare)},
                  {"steps", Array(steps, 3)}},
                 2);
 }

@@ -1,7 +1,8 @@
 // The --steps picture: a row per arithmetic, on the left each step's largest
 // error in ulps on a log scale shared by all rows (with the 0.5 ulp of
 // correct rounding marked), on the right each step's share of the final
-// error and the interaction, on the row's own linear scale.
+// error, alone and replayed, and the interactions, on the row's own linear
+// scale.
 #include "suite/steps_report.hpp"
 #include "suite/svg_text.hpp"
 
@@ -72,13 +73,19 @@ double UlpHeight(double ulps, const Decades& d) {
 }
 
 // The share axis of one row: 1, 2 or 5 times a power of ten, at least the
-// largest share there.
+// largest share there, alone or replayed.
 double ShareLimit(const ArithmeticSteps& r) {
-  double largest = std::isfinite(r.interactionShare) ? std::fabs(r.interactionShare) : 0;
-  for (const StepFigures& f : r.steps) {
-    if (std::isfinite(f.share)) {
-      largest = std::max(largest, std::fabs(f.share));
+  double largest = 0;
+  const auto widen = [&largest](double share) {
+    if (std::isfinite(share)) {
+      largest = std::max(largest, std::fabs(share));
     }
+  };
+  widen(r.interactionShare);
+  widen(r.interactionReplayedShare);
+  for (const StepFigures& f : r.steps) {
+    widen(f.share);
+    widen(f.shareReplayed);
   }
   double power = 0.01;
   for (;;) {
@@ -91,10 +98,16 @@ double ShareLimit(const ArithmeticSteps& r) {
   }
 }
 
-std::string Slot(double left, double right, std::size_t count, std::size_t i, double& width) {
+// Slot i of `count` across [left, right]: where its bar starts, how wide.
+struct Slot {
+  double left;
+  double width;
+  double Centre() const { return left + width / 2; }
+};
+
+Slot SlotOf(double left, double right, std::size_t count, std::size_t i) {
   const double slot = (right - left) / static_cast<double>(count);
-  width = slot * 0.7;
-  return Fixed(left + slot * (static_cast<double>(i) + 0.15));
+  return {left + slot * (static_cast<double>(i) + 0.15), slot * 0.7};
 }
 
 std::string UlpPanel(const ArithmeticSteps& r, const Decades& d, double top) {
@@ -110,21 +123,39 @@ std::string UlpPanel(const ArithmeticSteps& r, const Decades& d, double top) {
   svg += Text(kUlpRight + 4, half + 4, "start", "0.5", " fill=\"#d62728\"");
   for (std::size_t i = 0; i < r.steps.size(); ++i) {
     const StepFigures& f = r.steps[i];
-    double width = 0;
-    const std::string x = Slot(kUlpLeft, kUlpRight, r.steps.size(), i, width);
+    const Slot slot = SlotOf(kUlpLeft, kUlpRight, r.steps.size(), i);
     const double height = UlpHeight(f.maxUlp, d);
-    const double middle = std::stod(x) + width / 2;
     if (height > 0) {
-      svg += Rect(std::stod(x), bottom - height, width, height, Fill(kStepColours[i % std::size(kStepColours)]));
+      svg += Rect(slot.left, bottom - height, slot.width, height, Fill(kStepColours[i % std::size(kStepColours)]));
     }
     const std::string value = !(f.maxUlp > 0) ? "0" : std::isfinite(f.maxUlp) ? Short("%.3g", f.maxUlp) : "inf";
-    svg += Text(middle, bottom - height - 3, "middle", value, " font-size=\"9\"");
-    svg += Text(middle, bottom + 14, "middle", StepName(f.step));
+    svg += Text(slot.Centre(), bottom - height - 3, "middle", value, " font-size=\"9\"");
+    svg += Text(slot.Centre(), bottom + 14, "middle", StepName(f.step));
   }
   svg += Line(kUlpLeft, bottom, kUlpRight, bottom, "stroke=\"#000\"");
   return svg;
 }
 
+// A bar from the zero line at `middle` up (or down) to `share`, with its
+// figure when `labelled` and the share is not small.
+std::string ShareBar(double share, double left, double width, double middle, double limit, const std::string& style,
+                     bool labelled) {
+  if (!std::isfinite(share)) {
+    return "";
+  }
+  const double height = std::fabs(share) / limit * kBarsHeight / 2;
+  const double y = share >= 0 ? middle - height : middle;
+  std::string svg = Rect(left, y, width, height, style);
+  if (labelled && std::fabs(share) >= kShareLabelled) {
+    svg += Text(left + width / 2, share >= 0 ? y - 3 : y + height + 10, "middle", PercentText(share, 0),
+                " font-size=\"9\"");
+  }
+  return svg;
+}
+
+// Per step (and the interaction) two bars: the share of the step alone,
+// solid, with its figure; beside it, light, the share of its own errors
+// replayed.
 std::string SharePanel(const ArithmeticSteps& r, double top) {
   const double middle = top + kBarsHeight / 2;
   const double limit = ShareLimit(r);
@@ -137,22 +168,14 @@ std::string SharePanel(const ArithmeticSteps& r, double top) {
   const std::size_t count = r.steps.size() + 1;
   for (std::size_t i = 0; i < count; ++i) {
     const bool interaction = i == r.steps.size();
-    const double share = interaction ? r.interactionShare : r.steps[i].share;
-    double width = 0;
-    const std::string x = Slot(kShareLeft, kShareRight, count, i, width);
-    const double centre = std::stod(x) + width / 2;
-    const std::string label = interaction ? "inter." : StepName(r.steps[i].step);
-    svg += Text(centre, top + kBarsHeight + 14, "middle", label, " font-size=\"10\"");
-    if (!std::isfinite(share)) {
-      continue;
-    }
-    const double height = std::fabs(share) / limit * kBarsHeight / 2;
-    const double y = share >= 0 ? middle - height : middle;
-    const char* colour = interaction ? kInteractionColour : kStepColours[i % std::size(kStepColours)];
-    svg += Rect(std::stod(x), y, width, height, Fill(colour));
-    if (std::fabs(share) >= kShareLabelled) {
-      svg += Text(centre, share >= 0 ? y - 3 : y + height + 10, "middle", PercentText(share, 0), " font-size=\"9\"");
-    }
+    const Slot slot = SlotOf(kShareLeft, kShareRight, count, i);
+    svg += Text(slot.Centre(), top + kBarsHeight + 14, "middle", interaction ? "inter." : StepName(r.steps[i].step),
+                " font-size=\"10\"");
+    const std::string colour = Fill(interaction ? kInteractionColour : kStepColours[i % std::size(kStepColours)]);
+    const double half = slot.width / 2;
+    svg += ShareBar(interaction ? r.interactionShare : r.steps[i].share, slot.left, half, middle, limit, colour, true);
+    svg += ShareBar(interaction ? r.interactionReplayedShare : r.steps[i].shareReplayed, slot.left + half, half,
+                    middle, limit, colour + " fill-opacity=\"0.4\"", false);
   }
   if (!std::isfinite(r.interactionShare)) {
     svg += Text((kShareLeft + kShareRight) / 2, middle - 8, "middle", "no final error to share");
@@ -185,8 +208,10 @@ std::string PlotStepsSvg(const StepsReport& report) {
               " font-size=\"15\"");
   svg += Text((kUlpLeft + kUlpRight) / 2, kTop - 12, "middle", "largest error of the step, ulps (log scale)",
               " font-size=\"12\"");
-  svg += Text((kShareLeft + kShareRight) / 2, kTop - 12, "middle",
-              "share of A - (N+1) that the step causes alone", " font-size=\"12\"");
+  svg += Text((kShareLeft + kShareRight) / 2, kTop - 22, "middle", "share of A - (N+1): the step alone (solid),",
+              " font-size=\"12\"");
+  svg += Text((kShareLeft + kShareRight) / 2, kTop - 8, "middle", "its own errors replayed (light)",
+              " font-size=\"12\"");
   for (std::size_t i = 0; i < report.results.size(); ++i) {
     svg += Row(report.results[i], decades, kTop + kRowHeight * static_cast<double>(i));
   }

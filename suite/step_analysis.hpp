@@ -19,8 +19,8 @@ class StepAnalysis {
   virtual ArithmeticSteps Run(std::int32_t iterations, const std::function<void()>& afterPhase) const = 0;
 };
 
-// The arithmetic's own run, the exact run, then one run per step.
-inline constexpr int kStepPhases = 2 + static_cast<int>(kSteps.size());
+// The arithmetic's own run, the exact run, one run per step, the replay.
+inline constexpr int kStepPhases = 3 + static_cast<int>(kSteps.size());
 
 // Whether this build can measure steps: it needs MPFR.
 bool StepsAvailable();

@@ -19,7 +19,12 @@
 // operands rounded to the type, the step done in the type, and that result's
 // difference from the exact result of the rounded operands added to the
 // exact result of the operands carried. The error s causes alone is that
-// run's final A less the final A of the run with every step exact. So the run holds s's own error and
+// run's final A less the final A of the run with every step exact.
+//
+// Replay: the same exact runs, but s carries the very errors the arithmetic
+// made in it along its own run (on its own operands), the two runs side by
+// side. Their parts add up to the arithmetic's own error but for the terms
+// of second order, which is what is left as the replay's interaction. So the run holds s's own error and
 // not the rounding of its operands to the type, which the steps before s
 // cause in the arithmetic's run.
 #pragma once
@@ -192,6 +197,30 @@ class StepMeasurement {
     return a;
   }
 
+  // The final A of the exact runs in which one step, each in turn (in
+  // kSteps' order), carries the errors the arithmetic made in it along its
+  // own run, run beside it.
+  std::vector<MpfrReal> FinalsReplayed(std::int32_t iterations) const {
+    std::vector<MpfrReal> finals(kSteps.size(), MpfrReal(1, referenceBits_));
+    std::vector<MpfrReal> errors(kSteps.size(), MpfrReal(0, referenceBits_));
+    Real a = adapter_.One();
+    for (std::int32_t i = 1; i <= iterations; ++i) {
+      a = KernelIteration(a, [this, &errors](Step step, const Real& result, const Real& x, const Real& y) {
+        errors[static_cast<std::size_t>(step)] = StepError(step, result, x, y);
+      });
+      for (const Step erring : kSteps) {
+        MpfrReal& run = finals[static_cast<std::size_t>(erring)];
+        run = KernelIteration(run, [erring, &errors](Step step, MpfrReal& result, const MpfrReal&,
+                                                         const MpfrReal&) {
+          if (step == erring) {
+            mpfr_add(result.Get(), result.Get(), errors[static_cast<std::size_t>(step)].Get(), MPFR_RNDN);
+          }
+        });
+      }
+    }
+    return finals;
+  }
+
   const StepTally& TallyOf(Step step) const { return tallies_[static_cast<std::size_t>(step)]; }
   int ReferencePrecision() const { return referenceBits_; }
 
@@ -218,16 +247,19 @@ class StepMeasurement {
     return step == Step::Divide ? first + " / " + DigitsOf(adapter_.Exact(y, bits_), digits) : first;
   }
 
+  // The step's `result` on x and y less its exact result on them.
+  MpfrReal StepError(Step step, const Real& result, const Real& x, const Real& y) const {
+    const MpfrReal exact = ApplyStep(step, adapter_.Exact(x, referenceBits_), adapter_.Exact(y, referenceBits_));
+    return Difference(adapter_.Exact(result, referenceBits_), exact, referenceBits_);
+  }
+
   // Adds to `result`, the exact result of the step on x and y, the error
   // the arithmetic makes in it on x and y rounded to its type.
   void AddOwnError(Step step, MpfrReal& result, const MpfrReal& x, const MpfrReal& y) const {
     const Real xr = adapter_.Rounded(x);
     const Real yr = adapter_.Rounded(y);
-    const MpfrReal computed = adapter_.Exact(ApplyStep(step, xr, yr), referenceBits_);
-    const MpfrReal exact = ApplyStep(step, adapter_.Exact(xr, referenceBits_), adapter_.Exact(yr, referenceBits_));
-    MpfrReal off(0, referenceBits_);
-    mpfr_sub(off.Get(), computed.Get(), exact.Get(), MPFR_RNDN);
-    mpfr_add(result.Get(), result.Get(), off.Get(), MPFR_RNDN);
+    const MpfrReal error = StepError(step, ApplyStep(step, xr, yr), xr, yr);
+    mpfr_add(result.Get(), result.Get(), error.Get(), MPFR_RNDN);
   }
 
   const Adapter& adapter_;
@@ -262,31 +294,53 @@ ArithmeticSteps MeasureLocalErrors(const Adapter& adapter, const std::string& na
   return result;
 }
 
+// The parts of `own`, the arithmetic's final error, that `finals` less
+// `exact` make: into each step's figures through `parts`, and the rest.
+struct Parts {
+  double StepFigures::*error;
+  double StepFigures::*share;
+};
+
+inline void SetParts(const std::vector<MpfrReal>& finals, const MpfrReal& exact, const MpfrReal& own, Parts parts,
+                     std::vector<StepFigures>& steps, double& interaction, double& interactionShare) {
+  const mpfr_prec_t bits = mpfr_get_prec(exact.Get());
+  MpfrReal sum(0, bits);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const MpfrReal part = Difference(finals[i], exact, bits);
+    steps[i].*parts.error = ToDouble(part);
+    steps[i].*parts.share = ShareOf(part, own);
+    mpfr_add(sum.Get(), sum.Get(), part.Get(), MPFR_RNDN);
+  }
+  const MpfrReal rest = Difference(own, sum, bits);
+  interaction = ToDouble(rest);
+  interactionShare = ShareOf(rest, own);
+}
+
 // Each step's part of the final error of `result`, measured over the same
-// `iterations`; `afterPhase` is called after the exact run and each step's.
+// `iterations`, both ways; `afterPhase` is called after the exact run, each
+// step's run alone and the replay.
 template <typename Adapter>
 void AttributeFinalError(const Adapter& adapter, std::int32_t iterations, ArithmeticSteps& result,
                          const std::function<void()>& afterPhase) {
   const StepMeasurement<Adapter> measurement(adapter);
-  const mpfr_prec_t bits = measurement.ReferencePrecision();
   const MpfrReal own = measurement.OwnError(iterations);
   const MpfrReal exact = measurement.FinalAlone(std::nullopt, iterations);
   afterPhase();
-  MpfrReal sumAlone(0, bits);
-  for (StepFigures& figures : result.steps) {
-    const MpfrReal alone = Difference(measurement.FinalAlone(figures.step, iterations), exact, bits);
-    figures.errorAlone = ToDouble(alone);
-    figures.share = ShareOf(alone, own);
-    mpfr_add(sumAlone.Get(), sumAlone.Get(), alone.Get(), MPFR_RNDN);
+  std::vector<MpfrReal> finals;
+  for (const Step step : kSteps) {
+    finals.push_back(measurement.FinalAlone(step, iterations));
     afterPhase();
   }
-  const MpfrReal interaction = Difference(own, sumAlone, bits);
-  result.interaction = ToDouble(interaction);
-  result.interactionShare = ShareOf(interaction, own);
+  SetParts(finals, exact, own, {&StepFigures::errorAlone, &StepFigures::share}, result.steps, result.interaction,
+           result.interactionShare);
+  SetParts(measurement.FinalsReplayed(iterations), exact, own,
+           {&StepFigures::errorReplayed, &StepFigures::shareReplayed}, result.steps, result.interactionReplayed,
+           result.interactionReplayedShare);
+  afterPhase();
 }
 
-// Every figure; `afterPhase` is called after the arithmetic's own run, the
-// exact run and each step's run.
+// Every figure; `afterPhase` is called kStepPhases times: after the
+// arithmetic's own run, the exact run, each step's run alone and the replay.
 template <typename Adapter>
 ArithmeticSteps MeasureSteps(const Adapter& adapter, const std::string& name, std::int32_t iterations,
                              const std::function<void()>& afterPhase = [] {}) {

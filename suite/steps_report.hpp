@@ -36,6 +36,10 @@ struct StepFigures {
   // does in the arithmetic, every other step exact; and its share of `error`.
   double errorAlone = 0;
   double share = 0;  // NaN when the arithmetic's own error is 0
+  // The same, the run carrying the errors the arithmetic made in this step
+  // along its own run.
+  double errorReplayed = 0;
+  double shareReplayed = 0;
 };
 
 struct ArithmeticSteps {
@@ -46,6 +50,8 @@ struct ArithmeticSteps {
   std::vector<StepFigures> steps;  // one per step, in kSteps' order
   double interaction = 0;          // error less the sum of every errorAlone
   double interactionShare = 0;     // interaction / error; NaN when error is 0
+  double interactionReplayed = 0;  // error less the sum of every errorReplayed
+  double interactionReplayedShare = 0;
 };
 
 // An arithmetic left out, and why.

@@ -132,6 +132,23 @@ TEST(StepAttribution, AFaultyLnMovesLnsPartOfTheErrorAndNoOtherStepsPart) {
   EXPECT_GT(shift, 10 * std::fabs(Row(clean, Step::Ln).errorAlone));
 }
 
+// Replayed, the errors the arithmetic made add up to its own final error:
+// what is left is of second order in them.
+TEST(StepAttribution, TheReplayedPartsAddUpToTheArithmeticsOwnError) {
+  constexpr std::int32_t kIterations = 300;
+  const struct {
+    const char* name;
+    ArithmeticSteps result;
+  } cases[] = {
+      {"real48", MeasureSteps(Clean{}, "real48", kIterations)},
+      {"ln two ulps high on odd arguments", MeasureSteps(FaultyLn{}, "faulty ln", kIterations)},
+      {"double", MeasureSteps(DoubleSteps{}, "double", kIterations)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_LT(std::fabs(c.result.interactionReplayed), 1e-6 * std::fabs(c.result.error)) << c.name;
+  }
+}
+
 TEST(StepErrors, Real48AndMpfrAreCorrectlyRoundedAtEveryStep) {
   const struct {
     const char* arithmetic;

@@ -33,10 +33,14 @@ ArithmeticSteps Arithmetic(const std::string& name, double error) {
     f.worstUlp = step == Step::Ln ? 2.25 : -0.5;
     f.errorAlone = step == Step::Arctan ? error : 0;
     f.share = error == 0 ? NAN : f.errorAlone / error;
+    f.errorReplayed = step == Step::Arctan ? 0.75 * error : 0;
+    f.shareReplayed = error == 0 ? NAN : f.errorReplayed / error;
     r.steps.push_back(f);
   }
   r.interaction = 0;
   r.interactionShare = error == 0 ? NAN : 0;
+  r.interactionReplayed = 0.25 * error;
+  r.interactionReplayedShare = error == 0 ? NAN : 0.25;
   return r;
 }
 
@@ -55,14 +59,17 @@ TEST(StepsCsv, OneRowPerArithmeticAndStepWithTheHostOnEach) {
   const std::string csv = FormatStepsCsv(SampleReport());
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 2 * 9) << "a header, nine rows each, none for the note";
   EXPECT_TRUE(csv.starts_with(
-      "arithmetic,precision_bits,reference_bits,error,interaction,interaction_share,step,max_ulp,mean_ulp,"
-      "correctly_rounded,worst_iteration,worst_input,worst_ulp,error_alone,share,iterations,processor,"
-      "compiler,build_type,build_flags,c_library,date_utc\n"))
+      "arithmetic,precision_bits,reference_bits,error,interaction,interaction_share,interaction_replayed,"
+      "interaction_replayed_share,step,max_ulp,mean_ulp,correctly_rounded,worst_iteration,worst_input,worst_ulp,"
+      "error_alone,share,error_replayed,share_replayed,iterations,processor,compiler,build_type,build_flags,"
+      "c_library,date_utc\n"))
       << csv;
   const std::string host = ",7,Model X (x86_64),gcc 12.2.0,Release,\"-O3 -DNAME=\"\"a,b|c\"\"\",glibc 2.36,"
                            "2026-01-02T03:04:05Z\n";
-  for (const std::string& row : {"\nreal48,40,110,-0.25,0,0,ln,2.25,0.25,0.5,7,7.0000000001,2.25,0,-0" + host,
-                                "\nexact,40,110,0,0,,ln,2.25,0.25,0.5,7,7.0000000001,2.25,0," + host}) {
+  for (const std::string& row :
+       {"\nreal48,40,110,-0.25,0,0,-0.0625,0.25,ln,2.25,0.25,0.5,7,7.0000000001,2.25,0,-0,0,-0" + host,
+        "\nreal48,40,110,-0.25,0,0,-0.0625,0.25,arctan,0.5,0.25,1,7,7.0000000001,-0.5,-0.25,1,-0.1875,0.75" + host,
+        "\nexact,40,110,0,0,,0,,ln,2.25,0.25,0.5,7,7.0000000001,2.25,0,,0," + host}) {
     EXPECT_NE(csv.find(row), std::string::npos) << row << "\n" << csv;
   }
 }
@@ -77,10 +84,11 @@ TEST(StepsJson, StepsNestedUnderTheirArithmeticNullForUndefinedSharesNotesListed
       {"\"run\": \\{\"iterations\": 7\\}", "the run"},
       {"\\{\"step\": \"divide\", \"max_ulp\": 0.5, \"mean_ulp\": 0.25, \"correctly_rounded\": 1, "
        "\"worst_iteration\": 7, \"worst_input\": \"0.5 / 0.25\", \"worst_ulp\": -0.5, \"error_alone\": 0, "
-       "\"share\": -0\\}",
+       "\"share\": -0, \"error_replayed\": 0, \"share_replayed\": -0\\}",
        "a step, every field"},
       {"\"arithmetic\": \"exact\",\n[^}]*\"interaction_share\": null", "no share of an error of 0"},
-      {"\"share\": null\\}", "no step's share either"},
+      {"\"share\": null, \"error_replayed\": 0, \"share_replayed\": null\\}", "no step's share either"},
+      {"\"interaction_replayed\": -0.0625,\n *\"interaction_replayed_share\": 0.25,", "the replay's interaction"},
       {"\"notes\": \\[\n    \\{\"arithmetic\": \"extended\", \"note\": \"no precision here; skipped\"\\}\n  \\]",
        "the note"},
       {"\"build_flags\": \"-O3 -DNAME=\\\\\"a,b\\|c\\\\\"\"", "quotes escaped"},
@@ -97,11 +105,13 @@ TEST(StepsTable, SummaryThenEachArithmeticTheNoteOnlyForStandardError) {
     const char* pattern;
     const char* why;
   } cases[] = {
-      {"\nreal48 +40 +-2\\.500e-01 +ln +2\\.250 +arctan +100\\.0 % +0\\.0 %\n", "the summary row"},
-      {"\nexact +40 +0\\.000e\\+00 +ln +2\\.250 +square +- +-\n", "no shares of an error of 0"},
+      {"\nreal48 +40 +-2\\.500e-01 +ln +2\\.250 +arctan +100\\.0 % +75\\.0 % +0\\.0 % +25\\.0 %\n", "the summary row"},
+      {"\nexact +40 +0\\.000e\\+00 +ln +2\\.250 +square +- +- +- +-\n", "no shares of an error of 0"},
       {"\nreal48: 40 bits, reference 110 bits, A - \\(N\\+1\\) = -2\\.500000e-01\n", "an arithmetic's heading"},
-      {"\nln +2\\.250 +0\\.250 +50\\.00 % +0\\.000e\\+00 +-?0\\.0 % +7 +7\\.0000000001\n", "a step's row"},
-      {"\ninteraction +0\\.000e\\+00 +0\\.0 %\n", "the interaction"},
+      {"\nln +2\\.250 +0\\.250 +50\\.00 % +0\\.000e\\+00 +-?0\\.0 % +0\\.000e\\+00 +-?0\\.0 % +7 +7\\.0000000001\n",
+       "a step's row"},
+      {"\narctan +0\\.500 +0\\.250 +100\\.00 % +-2\\.500e-01 +100\\.0 % +-1\\.875e-01 +75\\.0 % +7 ", "alone, replayed"},
+      {"\ninteraction +0\\.000e\\+00 +0\\.0 % +-6\\.250e-02 +25\\.0 %\n", "the interactions"},
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(std::regex_search(table, std::regex(c.pattern))) << c.why << "\n" << table;
@@ -145,9 +155,11 @@ TEST(StepsPlot, BarsForErrorsAndSharesOnlyWhereThereAreAny) {
     return static_cast<std::size_t>(
         std::distance(std::sregex_iterator(svg.begin(), svg.end(), what), std::sregex_iterator()));
   };
-  // Error bars: 8 + 9; share bars: the first arithmetic's 9 steps and the
-  // interaction, none for the one without an error.
-  EXPECT_EQ(count("<rect x="), 8 + 9 + 10U);
+  // Error bars: 8 + 9; share bars, alone and replayed: the first
+  // arithmetic's 9 steps and the interaction, none for the one without an
+  // error.
+  EXPECT_EQ(count("<rect x="), 8 + 9 + 2 * 10U);
+  EXPECT_EQ(count("fill-opacity"), 10U) << "the replayed ones light";
   EXPECT_EQ(count(">inf</text>"), 1U);
   EXPECT_EQ(count("no final error to share"), 1U);
   EXPECT_EQ(count("stroke-dasharray"), 2U) << "the 0.5 ulp line in each row";
