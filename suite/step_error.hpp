@@ -18,15 +18,15 @@
 // every step exact but s, which errs as it does in the arithmetic: its
 // operands rounded to the type, the step done in the type, and that result's
 // difference from the exact result of the rounded operands added to the
-// exact result of the operands carried. The error s causes alone is that
-// run's final A less the final A of the run with every step exact.
+// exact result of the operands carried. So the run holds s's own error and
+// not the rounding of its operands to the type, which the steps before s
+// cause in the arithmetic's run. The error s causes alone is that run's
+// final A less the final A of the run with every step exact.
 //
 // Replay: the same exact runs, but s carries the very errors the arithmetic
 // made in it along its own run (on its own operands), the two runs side by
-// side. Their parts add up to the arithmetic's own error but for the terms
-// of second order, which is what is left as the replay's interaction. So the run holds s's own error and
-// not the rounding of its operands to the type, which the steps before s
-// cause in the arithmetic's run.
+// side. Their parts add up to the arithmetic's own error but for terms of
+// second order in the errors, which are what the replay's interaction holds.
 #pragma once
 
 #include "kernel/kernel.hpp"
@@ -93,17 +93,6 @@ Real KernelIteration(const Real& a, Visit&& visit) {
   return step(Step::PlusOne, tangent, one);
 }
 
-// (computed - exact) in ulps of `bits` at `exact`.
-inline double UlpsOff(const MpfrReal& computed, const MpfrReal& exact, int bits) {
-  if (mpfr_zero_p(exact.Get())) {
-    return mpfr_zero_p(computed.Get()) ? 0.0 : std::copysign(HUGE_VAL, mpfr_get_d(computed.Get(), MPFR_RNDN));
-  }
-  MpfrReal off(0, mpfr_get_prec(exact.Get()));
-  mpfr_sub(off.Get(), computed.Get(), exact.Get(), MPFR_RNDN);
-  mpfr_mul_2si(off.Get(), off.Get(), bits - mpfr_get_exp(exact.Get()), MPFR_RNDN);
-  return mpfr_get_d(off.Get(), MPFR_RNDN);
-}
-
 // a - expected, exact in MPFR.
 inline MpfrReal ExactError(const MpfrReal& a, std::int32_t expected) {
   MpfrReal difference(0, mpfr_get_prec(a.Get()) + 64);
@@ -118,6 +107,16 @@ inline MpfrReal Difference(const MpfrReal& a, const MpfrReal& b, mpfr_prec_t bit
   MpfrReal difference(0, bits);
   mpfr_sub(difference.Get(), a.Get(), b.Get(), MPFR_RNDN);
   return difference;
+}
+
+// (computed - exact) in ulps of `bits` at `exact`.
+inline double UlpsOff(const MpfrReal& computed, const MpfrReal& exact, int bits) {
+  if (mpfr_zero_p(exact.Get())) {
+    return mpfr_zero_p(computed.Get()) ? 0.0 : std::copysign(HUGE_VAL, ToDouble(computed));
+  }
+  MpfrReal off = Difference(computed, exact, mpfr_get_prec(exact.Get()));
+  mpfr_mul_2si(off.Get(), off.Get(), bits - mpfr_get_exp(exact.Get()), MPFR_RNDN);
+  return ToDouble(off);
 }
 
 // part / whole in double, NaN when whole is 0. In MPFR, since the parts of

@@ -1,9 +1,10 @@
 // The step errors against faults put into the 48-bit real on purpose: an ln
 // two ulps off for some inputs, a +1 that truncates. Each must show in its
 // own row and nowhere else, and the ln fault in ln's part of the final
-// error. Also: the steps taken one by one are the kernel, the adapters
-// round as MPFR does, and the 48-bit real and MPFR are correctly rounded
-// at every step of the default run.
+// error. Also: the replayed parts add up to the arithmetic's error, the
+// steps taken one by one are the kernel, the adapters round as MPFR does,
+// and the 48-bit real and MPFR are correctly rounded at every step of the
+// default run.
 #include "suite/step_adapters.hpp"
 #include "suite/step_analysis.hpp"
 #include "suite/step_error.hpp"
