@@ -150,11 +150,12 @@ std::optional<std::string> TakeRoundsOptions(int* argc, char** argv, RoundsOptio
 
 std::string ExactNameFilter(std::string_view name) {
   // Google Benchmark matches the filter as an extended regular expression,
-  // where a backslash before a character that is not special is undefined:
-  // only the special ones are escaped.
+  // where a backslash before a character that is not special is undefined
+  // (std::regex rejects "\\]"): only the special ones are escaped, and "]"
+  // and "}" are not special outside a bracket or a count.
   std::string filter = "^";
   for (const char c : name) {
-    if (std::string_view(".[]()*+?{}|^$\\").find(c) != std::string_view::npos) {
+    if (std::string_view(".[()*+?{|^$\\").find(c) != std::string_view::npos) {
       filter += '\\';
     }
     filter += c;
