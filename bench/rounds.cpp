@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -29,13 +30,16 @@ std::optional<std::string_view> FlagValue(std::string_view arg, std::string_view
   return rest.substr(1);
 }
 
-// Google Benchmark's spellings of a boolean flag's value.
+// Google Benchmark's spellings of a boolean flag's value, in any case.
 std::optional<bool> ParseBool(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
   for (const std::string_view yes : {"", "1", "true", "t", "yes", "y", "on"}) {
-    if (text == yes) return true;
+    if (lower == yes) return true;
   }
   for (const std::string_view no : {"0", "false", "f", "no", "n", "off"}) {
-    if (text == no) return false;
+    if (lower == no) return false;
   }
   return std::nullopt;
 }

@@ -152,7 +152,7 @@ TEST(TakeRoundsOptions, TakesOursAndLeavesTheRestInOrder) {
                                    "--benchmark_out_format=console",
                                    "--benchmark_out=runs.json",
                                    "--benchmark_display_aggregates_only",
-                                   "--benchmark_enable_random_interleaving=false",
+                                   "--benchmark_enable_random_interleaving=False",
                                    "--benchmark_min_time=0.2"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
