@@ -131,49 +131,50 @@ std::string PendingFile::Failed() const { return "cannot write " + Quoted(path_)
 
 bool PendingFile::Open(const std::string& path, std::string& problem) {
   path_ = path;
-  // Without O_NONBLOCK a FIFO with no reader would hold the open; with it,
-  // that open fails (ENXIO), and then waiting for the reader is what the
-  // user asked for.
-  int descriptor = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0 && errno == ENXIO) {
-    descriptor = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  }
-  if (descriptor < 0 && errno != ENOENT) {
-    problem = Failed();
-    return false;
-  }
+  const int descriptor = OpenToWrite(path);
   struct stat status {};
-  if (descriptor >= 0) {
-    if (::fstat(descriptor, &status) != 0) {
-      problem = Failed();
-      ::close(descriptor);
-      return false;
-    }
-    if (!S_ISREG(status.st_mode)) {
-      return OpenDirect(descriptor, false, problem);
-    }
-  }
-  LinkEnd end;
-  if (!FollowLinks(path, end)) {
+  if ((descriptor < 0 && errno != ENOENT) || (descriptor >= 0 && ::fstat(descriptor, &status) != 0)) {
     problem = Failed();
     if (descriptor >= 0) {
       ::close(descriptor);
     }
     return false;
   }
-  if (descriptor >= 0 && end.descriptor) {
+  if (descriptor >= 0 && !S_ISREG(status.st_mode)) {
+    return OpenDirect(descriptor, false, problem);
+  }
+  LinkEnd end;
+  const bool followed = FollowLinks(path, end);
+  const int followError = errno;
+  if (followed && descriptor >= 0 && end.descriptor) {
     return OpenDirect(descriptor, true, problem);
   }
   if (descriptor >= 0) {
     ::close(descriptor);
-    replacing_ = true;
-    mode_ = status.st_mode & 07777;
-    owner_ = status.st_uid;
-    group_ = status.st_gid;
-    device_ = status.st_dev;
-    inode_ = status.st_ino;
+    NoteReplaced(status);
+  }
+  if (!followed) {
+    errno = followError;
+    problem = Failed();
+    return false;
   }
   return OpenFolder(end.name, problem) && MakeTemporary(problem);
+}
+
+// Without O_NONBLOCK a FIFO with no reader would hold the open; with it that
+// open fails (ENXIO), and then waiting for the reader is what was asked for.
+int PendingFile::OpenToWrite(const std::string& path) {
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  return descriptor < 0 && errno == ENXIO ? ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC) : descriptor;
+}
+
+void PendingFile::NoteReplaced(const struct stat& status) {
+  replacing_ = true;
+  mode_ = status.st_mode & 07777;
+  owner_ = status.st_uid;
+  group_ = status.st_gid;
+  device_ = status.st_dev;
+  inode_ = status.st_ino;
 }
 
 bool PendingFile::OpenDirect(int descriptor, bool regular, std::string& problem) {

@@ -14,6 +14,7 @@
 // on SIGINT, SIGTERM and SIGHUP (signal_cleanup.hpp).
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
@@ -48,6 +49,8 @@ class PendingFile {
   bool IsOpenAs(int descriptor) const;
 
  private:
+  static int OpenToWrite(const std::string& path);
+  void NoteReplaced(const struct stat& status);
   bool OpenDirect(int descriptor, bool regular, std::string& problem);
   bool OpenFolder(const std::string& name, std::string& problem);
   bool MakeTemporary(std::string& problem);
