@@ -1,10 +1,13 @@
 // The program around the suite: bad input is status 2 with nothing
 // written; a report that cannot be written whole is status 1 with no
-// partial file left under the name given.
+// partial file left under the name given; SIGINT, SIGTERM and SIGHUP leave
+// nothing of the run behind.
 #include "suite/options.hpp"
 #include "suite/pending_file.hpp"
 #include "suite/progress.hpp"
+#include "suite/report_outputs.hpp"
 #include "suite/run_suite.hpp"
+#include "suite/signal_cleanup.hpp"
 #include "suite/step_analysis.hpp"
 
 #include <unistd.h>
@@ -26,6 +29,11 @@ constexpr const char* kProgram = "kluven_suite";
 int Fail(const std::string& problem) {
   std::fprintf(stderr, "%s: %s\n", kProgram, problem.c_str());
   return 1;
+}
+
+int BadInput(const std::string& problem) {
+  std::fprintf(stderr, "%s: %s\n%s\n", kProgram, problem.c_str(), UsageLine().c_str());
+  return 2;
 }
 
 // A closed pipe is then an error from write (EPIPE), not the end of the
@@ -87,10 +95,10 @@ RunOutput RunStepsMode(const SuiteOptions& options, bool progressWanted) {
 
 int SuiteMain(int argc, char** argv) {
   IgnoreBrokenPipes();
+  InstallSignalCleanup();
   const ParsedOptions parsed = ParseOptions(argc, argv);
   if (!parsed.options) {
-    std::fprintf(stderr, "%s: %s\n%s\n", kProgram, parsed.problem.c_str(), UsageLine().c_str());
-    return 2;
+    return BadInput(parsed.problem);
   }
   const SuiteOptions& options = *parsed.options;
   if (options.help) {
@@ -100,27 +108,15 @@ int SuiteMain(int argc, char** argv) {
     return WriteStandardOutput(std::string(kProgram) + " " + KLUVEN_SUITE_VERSION + "\n");
   }
 
-  // Both files are made before the run, so that one that cannot be is
-  // known at once.
   std::string problem;
-  PendingFile output;
-  PendingFile plot;
-  if ((!options.output.empty() && !output.Open(options.output, problem)) ||
-      (!options.plot.empty() && !plot.Open(options.plot, problem))) {
-    return Fail(problem);
+  ReportOutputs outputs;
+  if (const int status = outputs.Open(options, problem); status != 0) {
+    return status == 2 ? BadInput(problem) : Fail(problem);
   }
-
   const bool progressWanted = !options.quiet && StandardErrorIsTerminal();
   const RunOutput run = options.steps ? RunStepsMode(options, progressWanted) : RunTimedMode(options, progressWanted);
-  const std::string& text = run.report;
   std::fputs(run.notes.c_str(), stderr);
-  if ((!options.plot.empty() && !plot.Write(run.plot, problem)) ||
-      (!options.output.empty() && !output.Write(text, problem)) ||
-      (!options.plot.empty() && !plot.Publish(problem)) ||
-      (!options.output.empty() && !output.Publish(problem))) {
-    return Fail(problem);
-  }
-  return options.output.empty() ? WriteStandardOutput(text) : 0;
+  return outputs.Write(run.report, run.plot, problem) == 0 ? 0 : Fail(problem);
 }
 
 }  // namespace kluven::suite
