@@ -32,15 +32,13 @@ std::unique_ptr<StepAnalysis> Analysis(const std::string& name, Adapter adapter 
   return std::make_unique<AnalysisOf<Adapter>>(name, std::move(adapter));
 }
 
-std::unique_ptr<StepAnalysis> Binary128Analysis(const std::string& name) {
 #if defined(KLUVEN_SUITE_BINARY128_LONG_DOUBLE)
-  return Analysis<LongDoubleSteps>(name);
+std::unique_ptr<StepAnalysis> Binary128Analysis(const std::string& name) { return Analysis<LongDoubleSteps>(name); }
 #elif defined(KLUVEN_SUITE_BINARY128_FLOAT128)
-  return Analysis<QuadSteps>(name);
+std::unique_ptr<StepAnalysis> Binary128Analysis(const std::string& name) { return Analysis<QuadSteps>(name); }
 #else
-  return nullptr;
+std::unique_ptr<StepAnalysis> Binary128Analysis(const std::string&) { return nullptr; }
 #endif
-}
 
 }  // namespace
 
