@@ -249,7 +249,8 @@ std::string HelpText() {
          "  --output FILE     write the report to FILE (default: standard output)\n"
          "  --plot FILE.svg   also draw each arithmetic's error against the iteration (default: no plot)\n"
          "  --steps           instead of timing: each step's error in ulps against MPFR along the run, and\n"
-         "                    the final error each step causes alone (default: off; --passes, --warmup unused)\n"
+         "                    its part of the final error, alone and replayed (default: off; --passes and\n"
+         "                    --warmup unused)\n"
          "  --quiet           no progress line (default: a progress line on a terminal once a run has lasted a second)\n"
          "  --help            show this text and exit (default: off)\n"
          "  --version         show the version and exit (default: off)\n";
