@@ -1,0 +1,16 @@
+# kluven_optimise_across(<target>...): link-time optimisation of these
+# libraries, so that calls from one into another inline as calls within one
+# translation unit do. The interval timer library reaches the simulated PC
+# through a handful of port and interrupt calls per reading; inlined, a
+# start/stop pair costs little more than its two host clock reads.
+#
+# Only where the toolchain supports it (CheckIPOSupported: compiler, archiver
+# and linker together), in optimised builds, and not under the sanitizers.
+include(CheckIPOSupported)
+check_ipo_supported(RESULT kluven_ipo_supported LANGUAGES CXX)
+
+function(kluven_optimise_across)
+  if(kluven_ipo_supported AND NOT KLUVEN_SANITIZE AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set_property(TARGET ${ARGN} PROPERTY INTERPROCEDURAL_OPTIMIZATION ON)
+  endif()
+endfunction()
