@@ -134,7 +134,7 @@ void RedirectStandardOutput(int descriptor, const char* destination) {
   SelectDescriptor(descriptor, destination);
 }
 
-void WriteStandardOutput(std::string_view text) { WriteStandardOutput({text}); }
+void WriteStandardOutput(std::string_view text) { WriteStandardOutput(std::initializer_list<TextPiece>{text}); }
 
 void WriteStandardOutput(std::initializer_list<TextPiece> pieces) {
   EndOnPendingBreak();
