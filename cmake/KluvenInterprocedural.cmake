@@ -4,10 +4,15 @@
 # through a handful of port and interrupt calls per reading; inlined, a
 # start/stop pair costs little more than its two host clock reads.
 #
-# Only where the toolchain supports it (CheckIPOSupported: compiler, archiver
-# and linker together), in optimised builds, and not under the sanitizers.
+# Only with GCC, whose linker plugin reads the libraries' intermediate code in
+# any program's link (Clang's needs the program's own link to ask for it, and
+# every program, test and benchmark would have to), where the toolchain
+# supports it (CheckIPOSupported: compiler, archiver and linker together), in
+# optimised builds, and not under the sanitizers.
 include(CheckIPOSupported)
-check_ipo_supported(RESULT kluven_ipo_supported LANGUAGES CXX)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  check_ipo_supported(RESULT kluven_ipo_supported LANGUAGES CXX)
+endif()
 
 function(kluven_optimise_across)
   if(kluven_ipo_supported AND NOT KLUVEN_SANITIZE AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
