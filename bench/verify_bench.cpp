@@ -1,7 +1,7 @@
 // kluven_verify's cost per argument on one core, per function and method: the
 // project's function over consecutive arguments of a binade, the reference
-// alone, and the whole unit check (both, compared). Run interleaved:
-//   build/test/bench/verify_bench --benchmark_enable_random_interleaving=true --benchmark_repetitions=5
+// alone, and the whole unit check (both), in interleaved rounds:
+//   build/test/bench/verify_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -1,24 +1,29 @@
 #include "suite/options.hpp"
 
 #include "suite/arithmetic.hpp"
+#include "suite/quoted.hpp"
+#include "suite/step_analysis.hpp"
 
 #include <getopt.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
+#include <charconv>
 #include <string>
+#include <string_view>
 
 namespace kluven::suite {
 namespace {
 
-enum OptionId { kArith = 1000, kIterations, kPasses, kWarmup, kFormat, kOutput, kPlot, kQuiet, kHelp, kVersion };
+enum OptionId {
+  kArith = 1000, kIterations, kPasses, kWarmup, kFormat, kOutput, kPlot, kSteps, kQuiet, kHelp, kVersion
+};
 
 const option kOptions[] = {
     {"arith", required_argument, nullptr, kArith},   {"iterations", required_argument, nullptr, kIterations},
     {"passes", required_argument, nullptr, kPasses}, {"warmup", required_argument, nullptr, kWarmup},
     {"format", required_argument, nullptr, kFormat}, {"output", required_argument, nullptr, kOutput},
-    {"plot", required_argument, nullptr, kPlot},     {"quiet", no_argument, nullptr, kQuiet},
+    {"plot", required_argument, nullptr, kPlot},     {"steps", no_argument, nullptr, kSteps},
+    {"quiet", no_argument, nullptr, kQuiet},
     {"help", no_argument, nullptr, kHelp},           {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
 };
@@ -31,23 +36,35 @@ std::string Joined(const std::vector<std::string>& names) {
   return text;
 }
 
-// A whole number in [minimum, maximum], or the problem with `text`.
-bool ParseCount(const char* optionName, const char* text, long minimum, long maximum, long& value,
+bool AllDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// A count in [minimum, maximum]: decimal digits and nothing else (no sign,
+// no blank), or the problem with `text`.
+bool ParseCount(const char* optionName, std::string_view text, long minimum, long maximum, long& value,
                 std::string& problem) {
   const std::string prefix = std::string("--") + optionName + ": ";
-  char* end = nullptr;
-  errno = 0;
-  const long parsed = std::strtol(text, &end, 10);
-  if (*text == '\0' || *end != '\0' || *text == ' ' || *text == '+') {
-    problem = prefix + "'" + text + "' is not a whole number";
+  const std::string range = " is out of range " + std::to_string(minimum) + ".." + std::to_string(maximum);
+  // -3 is a whole number, out of range; -0 is not a count.
+  const bool negative = text.starts_with('-') && AllDigits(text.substr(1)) &&
+                        text.find_first_not_of("-0") != std::string_view::npos;
+  if (negative) {
+    problem = prefix + std::string(text) + range;
     return false;
   }
-  if (parsed == 0 && minimum > 0) {
+  if (!AllDigits(text)) {
+    problem = prefix + Quoted(text) + " is not a whole number";
+    return false;
+  }
+  long parsed = 0;
+  const bool tooLarge = std::from_chars(text.data(), text.data() + text.size(), parsed).ec != std::errc();
+  if (!tooLarge && parsed == 0 && minimum > 0) {
     problem = prefix + "must be positive, not 0";
     return false;
   }
-  if (errno == ERANGE || parsed < minimum || parsed > maximum) {
-    problem = prefix + text + " is out of range " + std::to_string(minimum) + ".." + std::to_string(maximum);
+  if (tooLarge || parsed < minimum || parsed > maximum) {
+    problem = prefix + std::string(text) + range;
     return false;
   }
   value = parsed;
@@ -65,7 +82,7 @@ bool ParseArithmetics(const std::string& list, std::vector<std::string>& names, 
       return false;
     }
     if (std::find(names.begin(), names.end(), name) != names.end()) {
-      problem = "--arith: '" + name + "' is listed twice";
+      problem = "--arith: " + Quoted(name) + " is listed twice";
       return false;
     }
     names.push_back(name);
@@ -83,8 +100,10 @@ bool ParseFormat(const std::string& text, Format& format, std::string& problem) 
     format = Format::Csv;
   } else if (text == "json") {
     format = Format::Json;
+  } else if (text == "markdown") {
+    format = Format::Markdown;
   } else {
-    problem = "--format: unknown format '" + text + "' (table, csv or json)";
+    problem = "--format: unknown format " + Quoted(text) + " (table, csv, json or markdown)";
     return false;
   }
   return true;
@@ -130,6 +149,13 @@ bool Apply(int id, const char* value, SuiteOptions& options, std::string& proble
       return ParseFileName("output", value, options.output, problem);
     case kPlot:
       return ParseFileName("plot", value, options.plot, problem);
+    case kSteps:
+      if (!StepsAvailable()) {
+        problem = "--steps: this build has no MPFR, which the step errors are measured against";
+        return false;
+      }
+      options.steps = true;
+      return true;
     case kQuiet:
       options.quiet = true;
       return true;
@@ -165,10 +191,10 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     const std::string given = optopt > 0 && optopt < kArith ? std::string("-") + static_cast<char>(optopt)
                                                             : std::string(argv[optind - 1]);
     if (id == '?') {
-      return {std::nullopt, "unknown option '" + given + "'"};
+      return {std::nullopt, "unknown option " + Quoted(given)};
     }
     if (id == ':') {
-      return {std::nullopt, "option '" + given + "' needs a value"};
+      return {std::nullopt, "option " + Quoted(given) + " needs a value"};
     }
     std::string problem;
     if (!Apply(id, optarg, options, problem)) {
@@ -176,14 +202,18 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     }
   }
   if (optind < argc) {
-    return {std::nullopt, std::string("unexpected argument '") + argv[optind] + "'"};
+    return {std::nullopt, "unexpected argument " + Quoted(argv[optind])};
+  }
+  if (options.format == Format::Markdown && !options.steps) {
+    return {std::nullopt, "--format: markdown is for --steps only"};
   }
   return {options, ""};
 }
 
 std::string UsageLine() {
   return "usage: kluven_suite [--arith LIST] [--iterations N] [--passes P] [--warmup W] "
-         "[--format table|csv|json] [--output FILE] [--plot FILE.svg] [--quiet] [--help] [--version]";
+         "[--format table|csv|json|markdown] [--output FILE] [--plot FILE.svg] [--steps] [--quiet] [--help] "
+         "[--version]";
 }
 
 std::string HelpText() {
@@ -215,9 +245,12 @@ std::string HelpText() {
          "  --warmup W        untimed passes before them, 0.." +
          std::to_string(kMaxPasses) + " (default: " + std::to_string(kDefaultWarmup) +
          ")\n"
-         "  --format F        table, csv or json (default: table)\n"
+         "  --format F        table, csv, json or markdown (markdown with --steps) (default: table)\n"
          "  --output FILE     write the report to FILE (default: standard output)\n"
          "  --plot FILE.svg   also draw each arithmetic's error against the iteration (default: no plot)\n"
+         "  --steps           instead of timing: each step's error in ulps against MPFR along the run, and\n"
+         "                    its part of the final error, alone and replayed (default: off; --passes and\n"
+         "                    --warmup unused)\n"
          "  --quiet           no progress line (default: a progress line on a terminal once a run has lasted a second)\n"
          "  --help            show this text and exit (default: off)\n"
          "  --version         show the version and exit (default: off)\n";

@@ -1,10 +1,14 @@
 // The program around the suite: bad input is status 2 with nothing
 // written; a report that cannot be written whole is status 1 with no
-// partial file left under the name given.
+// partial file left under the name given; SIGINT, SIGTERM and SIGHUP leave
+// nothing of the run behind.
 #include "suite/options.hpp"
 #include "suite/pending_file.hpp"
 #include "suite/progress.hpp"
+#include "suite/report_outputs.hpp"
 #include "suite/run_suite.hpp"
+#include "suite/signal_cleanup.hpp"
+#include "suite/step_analysis.hpp"
 
 #include <unistd.h>
 
@@ -27,6 +31,11 @@ int Fail(const std::string& problem) {
   return 1;
 }
 
+int BadInput(const std::string& problem) {
+  std::fprintf(stderr, "%s: %s\n%s\n", kProgram, problem.c_str(), UsageLine().c_str());
+  return 2;
+}
+
 // A closed pipe is then an error from write (EPIPE), not the end of the
 // process.
 void IgnoreBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
@@ -44,20 +53,52 @@ std::string Rendered(const SuiteReport& report, Format format) {
       return FormatCsv(report);
     case Format::Json:
       return FormatJson(report);
+    case Format::Markdown:  // only with --steps (ParseOptions)
     case Format::Table:
       break;
   }
   return FormatTable(report);
 }
 
+std::string RenderedSteps(const StepsReport& report, Format format) {
+  switch (format) {
+    case Format::Csv:
+      return FormatStepsCsv(report);
+    case Format::Json:
+      return FormatStepsJson(report);
+    case Format::Markdown:
+      return FormatStepsMarkdown(report);
+    case Format::Table:
+      break;
+  }
+  return FormatStepsTable(report);
+}
+
+struct RunOutput {
+  std::string report;
+  std::string plot;   // when a plot is wanted
+  std::string notes;  // for standard error
+};
+
+RunOutput RunTimedMode(const SuiteOptions& options, bool progressWanted) {
+  const SuiteReport report = RunSuite(options, progressWanted);
+  return {Rendered(report, options.format), options.plot.empty() ? "" : PlotSvg(report), ""};
+}
+
+RunOutput RunStepsMode(const SuiteOptions& options, bool progressWanted) {
+  const StepsReport report = RunSteps(options, progressWanted);
+  return {RenderedSteps(report, options.format), options.plot.empty() ? "" : PlotStepsSvg(report),
+          options.format == Format::Table ? NoteLines(report) : ""};
+}
+
 }  // namespace
 
 int SuiteMain(int argc, char** argv) {
   IgnoreBrokenPipes();
+  InstallSignalCleanup();
   const ParsedOptions parsed = ParseOptions(argc, argv);
   if (!parsed.options) {
-    std::fprintf(stderr, "%s: %s\n%s\n", kProgram, parsed.problem.c_str(), UsageLine().c_str());
-    return 2;
+    return BadInput(parsed.problem);
   }
   const SuiteOptions& options = *parsed.options;
   if (options.help) {
@@ -67,25 +108,15 @@ int SuiteMain(int argc, char** argv) {
     return WriteStandardOutput(std::string(kProgram) + " " + KLUVEN_SUITE_VERSION + "\n");
   }
 
-  // Both files are made before the run, so that one that cannot be is
-  // known at once.
   std::string problem;
-  PendingFile output;
-  PendingFile plot;
-  if ((!options.output.empty() && !output.Open(options.output, problem)) ||
-      (!options.plot.empty() && !plot.Open(options.plot, problem))) {
-    return Fail(problem);
+  ReportOutputs outputs;
+  if (const int status = outputs.Open(options, problem); status != 0) {
+    return status == 2 ? BadInput(problem) : Fail(problem);
   }
-
-  const SuiteReport report = RunSuite(options, !options.quiet && StandardErrorIsTerminal());
-  const std::string text = Rendered(report, options.format);
-  if ((!options.plot.empty() && !plot.Write(PlotSvg(report), problem)) ||
-      (!options.output.empty() && !output.Write(text, problem)) ||
-      (!options.plot.empty() && !plot.Publish(problem)) ||
-      (!options.output.empty() && !output.Publish(problem))) {
-    return Fail(problem);
-  }
-  return options.output.empty() ? WriteStandardOutput(text) : 0;
+  const bool progressWanted = !options.quiet && StandardErrorIsTerminal();
+  const RunOutput run = options.steps ? RunStepsMode(options, progressWanted) : RunTimedMode(options, progressWanted);
+  std::fputs(run.notes.c_str(), stderr);
+  return outputs.Write(run.report, run.plot, problem) == 0 ? 0 : Fail(problem);
 }
 
 }  // namespace kluven::suite
