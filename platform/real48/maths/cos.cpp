@@ -40,4 +40,8 @@ bool CosAccurate(double x, double& out) {
 
 double Cos(double x) { return DecideInTiers<CosFast, CosAccurate, CosExactly>(x); }
 
+Unrounded CosFastUnrounded(double x) { return FastSinValueOfShifted(std::fabs(x), 1, false); }
+
+Unrounded CosAccurateUnrounded(double x) { return AccurateSinValueOfShifted(std::fabs(x), 1, false); }
+
 }  // namespace kluven::real48_detail

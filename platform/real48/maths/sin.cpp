@@ -51,4 +51,8 @@ bool SinAccurate(double x, double& out) {
 
 double Sin(double x) { return DecideInTiers<SinFast, SinAccurate, SinExactly>(x); }
 
+Unrounded SinFastUnrounded(double x) { return FastSinValueOfShifted(std::fabs(x), 0, x < 0); }
+
+Unrounded SinAccurateUnrounded(double x) { return AccurateSinValueOfShifted(std::fabs(x), 0, x < 0); }
+
 }  // namespace kluven::real48_detail

@@ -10,6 +10,7 @@
 #include "real48/maths/double_double.hpp"
 #include "real48/maths/reduce_half_pi.hpp"
 #include "real48/maths/rounding.hpp"
+#include "real48/maths/unrounded.hpp"
 
 namespace kluven::real48_detail {
 
@@ -100,8 +101,9 @@ inline QuadrantValue AccurateSinOfQuadrant(std::uint32_t quadrant, DoubleDouble 
 
 // The two paths of sin and cos for |x| >= 2^-21: sin(|x| + shift pi/2),
 // negated when `negative` (sin x = -sin|x| for x < 0; cos x = sin(|x| + pi/2)).
-// The fast one from |x| reduced, |r - (|x| - k pi/2)| <= a.err:
-inline bool FastSinOfReduced(const ReducedArgument& a, std::uint32_t shift, bool negative, double& out) {
+// The fast one from |x| reduced, |r - (|x| - k pi/2)| <= a.err: the value
+// and bound its rounding test is given.
+inline Unrounded FastSinValueOfReduced(const ReducedArgument& a, std::uint32_t shift, bool negative) {
   const std::uint32_t quadrant = (a.quadrant + shift) & 3U;
   // The polynomial's error is relative to the value at the computed r, which
   // is below 1.01 |r.hi| (sin) or 1 (cos): the bound is known before the
@@ -109,7 +111,12 @@ inline bool FastSinOfReduced(const ReducedArgument& a, std::uint32_t shift, bool
   const double scale = (quadrant & 1U) != 0 ? kFastCosError : kFastSinError * std::fabs(a.r.hi);
   const double err = scale * 1.01 + a.err + std::fabs(a.r.lo) * kFastCorrectionError;
   const DoubleDouble y = FastSinOfQuadrant(quadrant, a.r).y;
-  return RoundIfDecided(negative ? -y.hi : y.hi, negative ? -y.lo : y.lo, err, out);
+  return {negative ? -y.hi : y.hi, negative ? -y.lo : y.lo, err};
+}
+
+inline bool FastSinOfReduced(const ReducedArgument& a, std::uint32_t shift, bool negative, double& out) {
+  const Unrounded y = FastSinValueOfReduced(a, shift, negative);
+  return RoundIfDecided(y.hi, y.lo, y.err, out);
 }
 
 // The fast path from 2^20 up, with its reduction inlined (sin_cos_huge.cpp):
@@ -121,20 +128,30 @@ inline bool FastSinOfShifted(double ax, std::uint32_t shift, bool negative, doub
                                : FastSinOfReduced(ReduceHalfPi(ax), shift, negative, out);
 }
 
+// What FastSinOfShifted hands to its rounding test (for the tests).
+inline Unrounded FastSinValueOfShifted(double ax, std::uint32_t shift, bool negative) {
+  return FastSinValueOfReduced(ax >= kCodyWaiteLimit ? ReduceHalfPiLarge(ax) : ReduceHalfPi(ax), shift, negative);
+}
+
 // Relative error of the accurate path: r to 2^-102.4 (Payne-Hanek, or exact up
 // to pi/4) moves sin r by at most that (r cos r <= sin r) and cos r by 0.786 of
 // it (r sin r <= 0.786 cos r); with the polynomials, sin r to 2^-101.85 and
 // cos r to 2^-101.73, below 2^-101.47 = 0x1.7p-102.
 inline constexpr double kAccurateError = 0x1.7p-102;
 
-inline bool AccurateSinOfShifted(double ax, std::uint32_t shift, bool negative, double& out) {
+inline Unrounded AccurateSinValueOfShifted(double ax, std::uint32_t shift, bool negative) {
   const ReducedArgument a = ax <= kPiOver4 ? ReducedArgument{{ax, 0}, 0, 0} : ReduceHalfPiExactly(ax);
   const QuadrantValue q = AccurateSinOfQuadrant((a.quadrant + shift) & 3U, a.r);
   const double hi = negative ? -q.y.hi : q.y.hi;
-  if (RoundIfDecided(hi, negative ? -q.y.lo : q.y.lo, std::fabs(hi) * kAccurateError, out)) {
+  return {hi, negative ? -q.y.lo : q.y.lo, std::fabs(hi) * kAccurateError};
+}
+
+inline bool AccurateSinOfShifted(double ax, std::uint32_t shift, bool negative, double& out) {
+  const Unrounded y = AccurateSinValueOfShifted(ax, shift, negative);
+  if (RoundIfDecided(y.hi, y.lo, y.err, out)) {
     return true;
   }
-  out = RoundToFortyBits(hi);
+  out = RoundToFortyBits(y.hi);
   return false;
 }
 
