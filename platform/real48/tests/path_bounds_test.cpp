@@ -128,6 +128,19 @@ const PathUnderTest kPaths[] = {
     {"cos_accurate", Function::kCos, detail::CosAccurateUnrounded, mpfr_cos, SinCosEvaluates, kSinCosRanges},
 };
 
+// The arguments of the largest error over the bound found for each path by
+// SearchLargestErrors below (10^6 arguments of each range, seed 20261222):
+// where a bound is close to the path's true largest error, random arguments
+// rarely come near it, and these do.
+struct LargestError {
+  const char* path;
+  double x;
+};
+
+const LargestError kLargestErrors[] = {
+#include "path_largest_errors.inc"
+};
+
 // |hi + lo - f(x)| / err, by MPFR at 256 bits (the sum hi + lo is exact at
 // that precision for every pair the paths give; the quotient is rounded).
 double ErrorOverBound(const PathUnderTest& p, double x, const detail::Unrounded& y) {
@@ -192,6 +205,11 @@ TEST_P(PathBounds, ErrorBeforeRoundingStaysWithinTheBoundHanded) {
       }
     }
   }
+  for (const LargestError& e : kLargestErrors) {
+    if (std::string(e.path) == p.name) {
+      Measure(e.x, "largest error found by the search");
+    }
+  }
   // Every worst case natively; every fifth under an emulator.
   const int step = std::max(1, 100'000 / CaseCount());
   int index = 0;
@@ -203,10 +221,38 @@ TEST_P(PathBounds, ErrorBeforeRoundingStaysWithinTheBoundHanded) {
   std::printf("%s: largest error %.3f of the bound, at %a (%s)\n", p.name, worst_.ratio, worst_.x,
               worst_.where.c_str());
   EXPECT_EQ(failures_, 0);
-  // The largest errors come to between 0.03 (arctan's accurate path) and 0.5
-  // (exp's fast path) of the bounds, at any number of cases from a few
-  // hundred per range: a bound 2^10 too loose falls far below this.
-  EXPECT_GT(worst_.ratio, 1.0 / 128) << "the bound handed to the rounding test is far above every error measured";
+  // With the arguments of kLargestErrors the largest errors come to between
+  // 0.047 (arctan's accurate path) and 0.51 (exp's fast path) of the bounds,
+  // whatever the number of random cases: a bound 2^10 too loose falls far
+  // below this.
+  EXPECT_GT(worst_.ratio, 1.0 / 64) << "the bound handed to the rounding test is far above every error measured";
+}
+
+// Run by hand to regenerate path_largest_errors.inc (one path per run, or all):
+//   real48_test --gtest_also_run_disabled_tests
+//     --gtest_filter='Paths/PathBounds.DISABLED_SearchLargestErrors/*' | grep '^    {'
+// KLUVEN_REAL48_CASES sets the arguments per range (default 10^6).
+TEST_P(PathBounds, DISABLED_SearchLargestErrors) {
+  const PathUnderTest& p = GetParam();
+  RandomReals random(TestSeed());
+  std::vector<Worst> best;
+  for (const Range& range : p.ranges) {
+    auto draw = range.draw;
+    worst_ = {};
+    for (int n = 0; n < CaseCount();) {
+      const double x = draw(random);
+      if (p.evaluates(x)) {
+        Measure(x, range.name);
+        ++n;
+      }
+    }
+    best.push_back(worst_);
+  }
+  std::sort(best.begin(), best.end(), [](const Worst& a, const Worst& b) { return a.ratio > b.ratio; });
+  for (std::size_t i = 0; i < best.size() && i < 2; ++i) {
+    std::printf("    {\"%s\", %a},  // %.3f of the bound, %s\n", p.name, best[i].x, best[i].ratio,
+                best[i].where.c_str());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, PathBounds, testing::ValuesIn(kPaths),
