@@ -1,7 +1,8 @@
 // The error of each path of ln, exp, arctan, sin and cos before its rounding,
 // against the bound it hands to its rounding test: the unrounded hi + lo
 // (maths/unrounded.hpp) measured against MPFR at 256 bits over random
-// arguments, the kernel's ranges and every worst case, must lie within err.
+// arguments, the kernel's ranges, every worst case and, for sin and cos, every
+// closest approach to a multiple of pi/2, must lie within err.
 // A rounded result hides an error far above the bound unless it meets a
 // boundary; the unrounded one does not.
 //
@@ -141,6 +142,18 @@ const LargestError kLargestErrors[] = {
 #include "path_largest_errors.inc"
 };
 
+// Every exponent's closest approach to a multiple of pi/2
+// (tools/maths/closest_to_half_pi_multiple.py): x = q 2^exponent, where r is
+// smallest and the reductions' absolute errors weigh most.
+struct Approach {
+  int exponent;
+  std::uint64_t q;
+};
+
+const Approach kClosestApproaches[] = {
+#include "closest_to_half_pi_multiple.inc"
+};
+
 // |hi + lo - f(x)| / err, by MPFR at 256 bits (the sum hi + lo is exact at
 // that precision for every pair the paths give; the quotient is rounded).
 double ErrorOverBound(const PathUnderTest& p, double x, const detail::Unrounded& y) {
@@ -208,6 +221,11 @@ TEST_P(PathBounds, ErrorBeforeRoundingStaysWithinTheBoundHanded) {
   for (const LargestError& e : kLargestErrors) {
     if (std::string(e.path) == p.name) {
       Measure(e.x, "largest error found by the search");
+    }
+  }
+  if (p.function == Function::kSin || p.function == Function::kCos) {
+    for (const Approach& a : kClosestApproaches) {
+      Measure(std::ldexp(static_cast<double>(a.q), a.exponent), "closest approach to a multiple of pi/2");
     }
   }
   // Every worst case natively; every fifth under an emulator.
