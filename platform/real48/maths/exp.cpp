@@ -107,12 +107,13 @@ bool IsSpecial(double x, double& out) {
 inline double FastValue(double x) {
   const Reduction red = Reduce(x);
   // r = x - k ln2/128 - e, |e| <= 2^-62 (rounding of the subtraction, |r| <
-  // 2^-8) + 2^-86 (rounding of k kStepMid, below 2^-32.1) + 2^-86.9 (the
-  // omitted k kStepLo, below 2^14.03 2^-101): |e| < 2^-61.98, a relative
-  // error of exp below 2^-61.98.
+  // 2^-8) + 2^-86 (rounding of k kStepMid, below 2^-32.1) + 2^-85.98 (the
+  // omitted k kStepLo, below 2^14.03 2^-100.003): |e| < 2^-61.98, a relative
+  // error of exp below 2^-61.98 (figures: tools/maths/comment_figures.py).
   const double r = red.headOfR - red.k * kStepMid;
-  // T (1 + r + r^2 q(r)) with T = 2^m 2^(j/128) = th + tl, q of degree 3
-  // (relative error of 1 + r + r^2 q: 2^-65.36, Sollya). The scaling by 2^m
+  // T (1 + r + r^2 q(r)) with T = 2^m 2^(j/128) = th + tl within 2^-107.14
+  // relative (the table), q of degree 3 (relative error of 1 + r + r^2 q:
+  // 2^-65.36, Sollya). The scaling by 2^m
   // is exact (the results and the table's low parts are normal doubles), so
   // the account is relative to th, and every bit below the 40-bit
   // significand is as without it. The sum is spread out so that each term
@@ -135,7 +136,7 @@ inline double FastValue(double x) {
   const double b = kFastQ[2] + r * kFastQ[3];
   const double tail = ((tl + th * r) + (th * r2) * a) + (th * r4) * b;
   // Total, relative to exp(x) >= th (1 - 2^-8.52) / (1 + 2^-53):
-  // (2^-61.98 + 2^-65.36 + 2^-59.16) 1.0028 < 2^-58.95. y is the last sum
+  // (2^-61.98 + 2^-65.36 + 2^-59.16 + 2^-107.14) 1.0028 < 2^-58.95. y is the last sum
   // rounded (half an ulp; |tail| < th, exact scaling as above), and
   // exp(x) < 2 ulp(y) 2^52, so |exp(x) - y| < (0.5 + 2^-5.95) ulp(y),
   // below the one-ulp margin. The result may lie outside the format:

@@ -16,13 +16,15 @@ namespace kluven::real48_detail {
 
 #include "real48/maths/sin_cos_data.inc"
 
-// Relative error bounds of the four polynomials from an exact r (accounts
-// beside their steps), rounded up. The fast ones leave out the error of their
-// correction for r.lo, which FastSinOfShifted adds.
-inline constexpr double kFastSinError = 0x1.6p-53;       // 0.69u = 2^-53.5
-inline constexpr double kFastCosError = 0x1.5p-53;       // 0.66u = 2^-53.6
-inline constexpr double kAccurateSinError = 0x1.8p-104;  // 5.9u^2 = 2^-103.4
-inline constexpr double kAccurateCosError = 0x1.4p-103;  // 9.9u^2 = 2^-102.7
+// Relative error bounds of the four polynomials from an exact r, as handed on
+// (figures: tools/maths/comment_figures.py). The fast ones are about twice
+// their accounts beside the steps (0.66u for sin, 0.58u for cos), the accurate
+// ones their accounts (5.9u^2, 9.9u^2) rounded up. The fast ones leave out the
+// error of their correction for r.lo, which FastSinValueOfReduced adds.
+inline constexpr double kFastSinError = 0x1.6p-53;       // 1.375u = 2^-52.54
+inline constexpr double kFastCosError = 0x1.5p-53;       // 1.3125u = 2^-52.61
+inline constexpr double kAccurateSinError = 0x1.8p-104;  // 6u^2 = 2^-103.42
+inline constexpr double kAccurateCosError = 0x1.4p-103;  // 10u^2 = 2^-102.68
 
 // The fast polynomials take r as hi + lo with |lo| <= 2^-48.7 (reduce_half_pi.hpp)
 // and evaluate at hi, with a first-order correction for lo: its error, below
@@ -135,8 +137,9 @@ inline Unrounded FastSinValueOfShifted(double ax, std::uint32_t shift, bool nega
 
 // Relative error of the accurate path: r to 2^-102.4 (Payne-Hanek, or exact up
 // to pi/4) moves sin r by at most that (r cos r <= sin r) and cos r by 0.786 of
-// it (r sin r <= 0.786 cos r); with the polynomials, sin r to 2^-101.85 and
-// cos r to 2^-101.73, below 2^-101.47 = 0x1.7p-102.
+// it (r sin r <= 0.786 cos r); with the polynomials' kAccurateSinError and
+// kAccurateCosError, sin r to 2^-101.82 and cos r to 2^-101.71, below
+// 0x1.7p-102 = 2^-101.476 (tools/maths/comment_figures.py).
 inline constexpr double kAccurateError = 0x1.7p-102;
 
 inline Unrounded AccurateSinValueOfShifted(double ax, std::uint32_t shift, bool negative) {
