@@ -113,6 +113,8 @@ const std::vector<Range> kSinCosRanges = {
     // interval, and the reduction's own errors start above pi/4.
     {"[0.5, 3pi/4)", [](RandomReals& r) { return Value(r.Uniform(0.5, 3 * M_PI / 4)); }},
     {"every exponent from 2^20", EveryExponent(20, 126)},
+    // Cody-Waite's largest k, where its r.lo reaches 2^-48.75.
+    {"[2^19, 2^20)", [](RandomReals& r) { return Value(r.Uniform(0x1p19, 0x1p20)); }},
 };
 
 const PathUnderTest kPaths[] = {
