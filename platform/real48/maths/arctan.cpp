@@ -79,24 +79,21 @@ DoubleDouble Negate(DoubleDouble a) { return {-a.hi, -a.lo}; }
 
 namespace {
 
-// The fast path's value for a = |x|: for a > 1 one double within
-// kInvertedMargin ulps of f, for a <= 1 hi + lo within kFastError hi.
-struct FastArctan {
-  bool inverted;
-  double hi;
-  double lo;
-};
-
 constexpr std::uint64_t kInvertedMargin = 2;
 constexpr double kFastError = 0x1p-50;
 
+// The fast path's value for a = |x|, handed on where it is made, so that each
+// branch runs its own rounding test: for a > 1 one double y within
+// kInvertedMargin ulps of f, as inverted(y); for a <= 1 hi + lo within
+// kFastError hi, as direct(hi, lo).
 // f is the exact arctan(a); rho = (t - c) / (1 + t c) for the computed t, so
 // arctan(t) = arctan(c) + arctan(rho) exactly.
-FastArctan FastArctanOf(double a) {
-  const bool inverted = a > 1;
+template <typename Inverted, typename Direct>
+auto FastArctanOf(double a, Inverted inverted, Direct direct) {
+  const bool isInverted = a > 1;
   // a > 1: t = (1/a)(1 + d), |d| <= u; arctan moves by at most
   // u t / (1 + t^2) (1 + 2u) <= 0.51 u absolute (t/(1 + t^2) <= 1/2).
-  const double t = inverted ? 1 / a : a;
+  const double t = isInverted ? 1 / a : a;
   // c = i/32 nearest t: |t - c| <= 2^-6, so for i >= 1 t is within [c/2,
   // 2c] and t - c is exact (Sterbenz); for i = 0, |t| <= 2^-6. So the bounds
   // stated at GridIndex hold, without its conversions to and from int.
@@ -117,7 +114,7 @@ FastArctan FastArctanOf(double a) {
   // The sum p = r + K rounds once: u |p|.
   const double r2 = r * r;
   const double p = r + r * (r2 * (kFastCoefficients[0] + r2 * (kFastCoefficients[1] + r2 * kFastCoefficients[2])));
-  if (inverted) {
+  if (isInverted) {
     // a > 1, |rho| <= 2^-6, f >= pi/4, absolute in u: 0.51 (t) + 2.51 2^-6
     // (r) + 0.033 2^-6 (approximation) + 2^-6 (p) + 2^-53 (table), and
     // base.lo - p (below 2^-6 (1 + 2^-39)) rounds by 2^-6: below 0.59u, the
@@ -125,7 +122,7 @@ FastArctan FastArctanOf(double a) {
     // an ulp. The result is at least pi/4, so u <= ulp: the double y is
     // within 1.09 ulp of f, inside the two-ulp margin.
     const DoubleDouble& base = kComplementOfGrid[i];
-    return {true, base.hi + (base.lo - p), 0};
+    return inverted(base.hi + (base.lo - p));
   }
   // Table entry within 2^-106 of its value; hi + sum exact (arctan(c) >=
   // arctan(1/32) > |p| or it is 0); the low sum rounds once:
@@ -137,7 +134,7 @@ FastArctan FastArctanOf(double a) {
   //   |rho| <= 1.0003 f for i >= 1, and rho = t = a, f = arctan a for i = 0:
   //   (2.51 u + 0.033 u + 2^-11 u + u) 1.0003 + 3 u^2 < 3.55 u < 2^-51.1
   //   relative, and 2^-50 |hi| covers it.
-  return {false, sum.hi, lo};
+  return direct(sum.hi, lo);
 }
 
 }  // namespace
@@ -146,21 +143,33 @@ bool ArctanFast(double x, double& out) {
   if (DecidedWithoutEvaluation(x, out)) {
     return true;
   }
-  const FastArctan y = FastArctanOf(std::fabs(x));
-  double rounded = 0;
-  const bool decided = y.inverted ? RoundIfFarFromBoundary(y.hi, kInvertedMargin, rounded)
-                                  : RoundIfDecided(y.hi, y.lo, kFastError * y.hi, rounded);
-  if (!decided) {
-    return false;
-  }
-  out = WithSignOf(x, rounded);
-  return true;
+  return FastArctanOf(
+      std::fabs(x),
+      [x, &out](double y) {
+        double rounded = 0;
+        if (!RoundIfFarFromBoundary(y, kInvertedMargin, rounded)) {
+          return false;
+        }
+        out = WithSignOf(x, rounded);
+        return true;
+      },
+      [x, &out](double hi, double lo) {
+        double rounded = 0;
+        if (!RoundIfDecided(hi, lo, kFastError * hi, rounded)) {
+          return false;
+        }
+        out = WithSignOf(x, rounded);
+        return true;
+      });
 }
 
 Unrounded ArctanFastUnrounded(double x) {
-  const FastArctan y = FastArctanOf(std::fabs(x));
-  const double err = y.inverted ? static_cast<double>(kInvertedMargin) * UlpOfDouble(y.hi) : kFastError * y.hi;
-  return {WithSignOf(x, y.hi), WithSignOf(x, y.lo), err};
+  return FastArctanOf(
+      std::fabs(x),
+      [x](double y) -> Unrounded {
+        return {WithSignOf(x, y), 0, static_cast<double>(kInvertedMargin) * UlpOfDouble(y)};
+      },
+      [x](double hi, double lo) -> Unrounded { return {WithSignOf(x, hi), WithSignOf(x, lo), kFastError * hi}; });
 }
 
 namespace {
