@@ -127,8 +127,8 @@ double Moderate(const ExactCase& c, RandomReals& random) {
 // Each evaluation's error against its tally, at the first two precisions of
 // the tier (F = 328, 456) over the whole domain and at low precisions on
 // moderate arguments: a series cut short, a term or a reduction's error left
-// out of the tally, an error counted as zero all show here, and in no result
-// of the first precision.
+// out of the tally, an error counted as zero all show here, where no result
+// shows them (the first precision decides with bits to spare).
 TEST_P(Real48ExactTier, EvaluationsStayWithinTheirTally) {
   const ExactCase& c = GetParam();
   RandomReals random(TestSeed() + 8);

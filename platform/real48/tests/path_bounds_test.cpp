@@ -9,7 +9,8 @@
 // The bounds are proven upper bounds, and the largest error measured comes
 // within a small factor of each; a bound far above every measured error is a
 // loosened bound, which only the rate of undecided roundings would show (and
-// not at all on the accurate paths, whose bounds are 2^-60 of a 40-bit ulp).
+// not at all on the accurate paths, whose bounds are about 2^-61 of a 40-bit
+// ulp).
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
