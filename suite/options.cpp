@@ -1,13 +1,14 @@
 #include "suite/options.hpp"
 
 #include "suite/arithmetic.hpp"
+#include "suite/quoted.hpp"
 
 #include <getopt.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
+#include <charconv>
 #include <string>
+#include <string_view>
 
 namespace kluven::suite {
 namespace {
@@ -31,23 +32,35 @@ std::string Joined(const std::vector<std::string>& names) {
   return text;
 }
 
-// A whole number in [minimum, maximum], or the problem with `text`.
-bool ParseCount(const char* optionName, const char* text, long minimum, long maximum, long& value,
+bool AllDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// A count in [minimum, maximum]: decimal digits and nothing else (no sign,
+// no blank), or the problem with `text`.
+bool ParseCount(const char* optionName, std::string_view text, long minimum, long maximum, long& value,
                 std::string& problem) {
   const std::string prefix = std::string("--") + optionName + ": ";
-  char* end = nullptr;
-  errno = 0;
-  const long parsed = std::strtol(text, &end, 10);
-  if (*text == '\0' || *end != '\0' || *text == ' ' || *text == '+') {
-    problem = prefix + "'" + text + "' is not a whole number";
+  const std::string range = " is out of range " + std::to_string(minimum) + ".." + std::to_string(maximum);
+  // -3 is a whole number, out of range; -0 is not a count.
+  const bool negative = text.starts_with('-') && AllDigits(text.substr(1)) &&
+                        text.find_first_not_of("-0") != std::string_view::npos;
+  if (negative) {
+    problem = prefix + std::string(text) + range;
     return false;
   }
-  if (parsed == 0 && minimum > 0) {
+  if (!AllDigits(text)) {
+    problem = prefix + Quoted(text) + " is not a whole number";
+    return false;
+  }
+  long parsed = 0;
+  const bool tooLarge = std::from_chars(text.data(), text.data() + text.size(), parsed).ec != std::errc();
+  if (!tooLarge && parsed == 0 && minimum > 0) {
     problem = prefix + "must be positive, not 0";
     return false;
   }
-  if (errno == ERANGE || parsed < minimum || parsed > maximum) {
-    problem = prefix + text + " is out of range " + std::to_string(minimum) + ".." + std::to_string(maximum);
+  if (tooLarge || parsed < minimum || parsed > maximum) {
+    problem = prefix + std::string(text) + range;
     return false;
   }
   value = parsed;
@@ -65,7 +78,7 @@ bool ParseArithmetics(const std::string& list, std::vector<std::string>& names, 
       return false;
     }
     if (std::find(names.begin(), names.end(), name) != names.end()) {
-      problem = "--arith: '" + name + "' is listed twice";
+      problem = "--arith: " + Quoted(name) + " is listed twice";
       return false;
     }
     names.push_back(name);
@@ -84,7 +97,7 @@ bool ParseFormat(const std::string& text, Format& format, std::string& problem) 
   } else if (text == "json") {
     format = Format::Json;
   } else {
-    problem = "--format: unknown format '" + text + "' (table, csv or json)";
+    problem = "--format: unknown format " + Quoted(text) + " (table, csv or json)";
     return false;
   }
   return true;
@@ -165,10 +178,10 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     const std::string given = optopt > 0 && optopt < kArith ? std::string("-") + static_cast<char>(optopt)
                                                             : std::string(argv[optind - 1]);
     if (id == '?') {
-      return {std::nullopt, "unknown option '" + given + "'"};
+      return {std::nullopt, "unknown option " + Quoted(given)};
     }
     if (id == ':') {
-      return {std::nullopt, "option '" + given + "' needs a value"};
+      return {std::nullopt, "option " + Quoted(given) + " needs a value"};
     }
     std::string problem;
     if (!Apply(id, optarg, options, problem)) {
@@ -176,7 +189,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     }
   }
   if (optind < argc) {
-    return {std::nullopt, std::string("unexpected argument '") + argv[optind] + "'"};
+    return {std::nullopt, "unexpected argument " + Quoted(argv[optind])};
   }
   return {options, ""};
 }

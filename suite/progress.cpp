@@ -1,5 +1,7 @@
 #include "suite/progress.hpp"
 
+#include "suite/signal_cleanup.hpp"
+
 #include <unistd.h>
 
 #include <cmath>
@@ -27,6 +29,7 @@ Progress::Clock::duration ProgressDelay() {
 void Progress::Draw(const std::string& arithmetic, int pass, int passes, double secondsLeft) {
   // Carriage return and erase to the end of the line, so each draw replaces
   // the last.
+  SetLineToErase(fileno(sink_));  // and a signal that ends the run erases it
   std::fprintf(sink_, "\r\033[K%s: pass %d of %d, about %.0f s left", arithmetic.c_str(), pass, passes,
                std::ceil(secondsLeft));
   std::fflush(sink_);
@@ -38,6 +41,7 @@ void Progress::Clear() {
     std::fputs("\r\033[K", sink_);
     std::fflush(sink_);
     drawn_ = false;
+    SetLineToErase(-1);
   }
 }
 

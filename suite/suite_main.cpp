@@ -1,10 +1,13 @@
 // The program around the suite: bad input is status 2 with nothing
 // written; a report that cannot be written whole is status 1 with no
-// partial file left under the name given.
+// partial file left under the name given; SIGINT, SIGTERM and SIGHUP leave
+// nothing of the run behind.
 #include "suite/options.hpp"
 #include "suite/pending_file.hpp"
 #include "suite/progress.hpp"
+#include "suite/report_outputs.hpp"
 #include "suite/run_suite.hpp"
+#include "suite/signal_cleanup.hpp"
 
 #include <unistd.h>
 
@@ -25,6 +28,11 @@ constexpr const char* kProgram = "kluven_suite";
 int Fail(const std::string& problem) {
   std::fprintf(stderr, "%s: %s\n", kProgram, problem.c_str());
   return 1;
+}
+
+int BadInput(const std::string& problem) {
+  std::fprintf(stderr, "%s: %s\n%s\n", kProgram, problem.c_str(), UsageLine().c_str());
+  return 2;
 }
 
 // A closed pipe is then an error from write (EPIPE), not the end of the
@@ -54,10 +62,10 @@ std::string Rendered(const SuiteReport& report, Format format) {
 
 int SuiteMain(int argc, char** argv) {
   IgnoreBrokenPipes();
+  InstallSignalCleanup();
   const ParsedOptions parsed = ParseOptions(argc, argv);
   if (!parsed.options) {
-    std::fprintf(stderr, "%s: %s\n%s\n", kProgram, parsed.problem.c_str(), UsageLine().c_str());
-    return 2;
+    return BadInput(parsed.problem);
   }
   const SuiteOptions& options = *parsed.options;
   if (options.help) {
@@ -67,25 +75,14 @@ int SuiteMain(int argc, char** argv) {
     return WriteStandardOutput(std::string(kProgram) + " " + KLUVEN_SUITE_VERSION + "\n");
   }
 
-  // Both files are made before the run, so that one that cannot be is
-  // known at once.
   std::string problem;
-  PendingFile output;
-  PendingFile plot;
-  if ((!options.output.empty() && !output.Open(options.output, problem)) ||
-      (!options.plot.empty() && !plot.Open(options.plot, problem))) {
-    return Fail(problem);
+  ReportOutputs outputs;
+  if (const int status = outputs.Open(options, problem); status != 0) {
+    return status == 2 ? BadInput(problem) : Fail(problem);
   }
-
   const SuiteReport report = RunSuite(options, !options.quiet && StandardErrorIsTerminal());
-  const std::string text = Rendered(report, options.format);
-  if ((!options.plot.empty() && !plot.Write(PlotSvg(report), problem)) ||
-      (!options.output.empty() && !output.Write(text, problem)) ||
-      (!options.plot.empty() && !plot.Publish(problem)) ||
-      (!options.output.empty() && !output.Publish(problem))) {
-    return Fail(problem);
-  }
-  return options.output.empty() ? WriteStandardOutput(text) : 0;
+  const std::string plot = options.plot.empty() ? "" : PlotSvg(report);
+  return outputs.Write(Rendered(report, options.format), plot, problem) == 0 ? 0 : Fail(problem);
 }
 
 }  // namespace kluven::suite
