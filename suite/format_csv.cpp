@@ -1,6 +1,7 @@
 // CSV: a header row, then one row per arithmetic, the run and host repeated
 // on every row so that rows from several runs can be joined. Fields that
 // hold a comma, quote or line end are quoted, quotes doubled.
+#include "suite/csv_text.hpp"
 #include "suite/exact_number.hpp"
 #include "suite/report.hpp"
 
@@ -8,36 +9,7 @@
 #include <vector>
 
 namespace kluven::suite {
-namespace {
-
-std::string Field(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) {
-    return text;
-  }
-  std::string quoted = "\"";
-  for (const char c : text) {
-    quoted += c;
-    if (c == '"') {
-      quoted += c;
-    }
-  }
-  quoted += '"';
-  return quoted;
-}
-
-std::string Line(const std::vector<std::string>& fields) {
-  std::string line;
-  for (const std::string& field : fields) {
-    if (!line.empty()) {
-      line += ',';
-    }
-    line += Field(field);
-  }
-  line += '\n';
-  return line;
-}
-
-}  // namespace
+using csv::Line;
 
 std::string FormatCsv(const SuiteReport& report) {
   std::string text = Line({"arithmetic", "precision_bits", "final_a", "error", "relative_error",

@@ -1,6 +1,6 @@
 // JSON in the schema of the README: strings escaped, numbers with 17
 // significant digits, null where a figure is absent or not finite.
-#include "suite/exact_number.hpp"
+#include "suite/json_text.hpp"
 #include "suite/report.hpp"
 
 #include <cmath>
@@ -13,50 +13,10 @@
 namespace kluven::suite {
 namespace {
 
-std::string String(const std::string& text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (byte < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-      quoted += escape;
-    } else {
-      quoted += c;
-    }
-  }
-  quoted += '"';
-  return quoted;
-}
-
-std::string Number(std::optional<double> x) { return x && std::isfinite(*x) ? ExactNumber(*x) : "null"; }
-
-using Members = std::vector<std::pair<std::string, std::string>>;
-
-constexpr int kOneLine = -1;
-
-// An object of the members, each value already JSON: one member a line at
-// nesting depth `depth`, or all on one line.
-std::string Object(const Members& members, int depth) {
-  const std::string indent = depth == kOneLine ? "" : std::string(2 * static_cast<std::size_t>(depth), ' ');
-  const std::string open = depth == kOneLine ? "{" : "{\n" + indent + "  ";
-  const std::string between = depth == kOneLine ? ", " : ",\n" + indent + "  ";
-  const std::string close = depth == kOneLine ? "}" : "\n" + indent + "}";
-  std::string text = open;
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    if (i > 0) {
-      text += between;
-    }
-    text += String(members[i].first);
-    text += ": ";
-    text += members[i].second;
-  }
-  text += close;
-  return text;
-}
+using json::kOneLine;
+using json::Number;
+using json::Object;
+using json::String;
 
 std::string ResultObject(const ArithmeticResult& r) {
   const std::string passTimes = Object({{"min", Number(r.time.minimum)},
@@ -78,14 +38,7 @@ std::string ResultObject(const ArithmeticResult& r) {
 }  // namespace
 
 std::string FormatJson(const SuiteReport& report) {
-  const HostInfo& h = report.host;
-  const std::string host = Object({{"processor", String(h.processor)},
-                                   {"compiler", String(h.compiler)},
-                                   {"build_type", String(h.buildType)},
-                                   {"build_flags", String(h.buildFlags)},
-                                   {"c_library", String(h.cLibrary)},
-                                   {"date_utc", String(h.dateUtc)}},
-                                  1);
+  const std::string host = json::HostObject(report.host, 1);
   const std::string run = Object({{"iterations", std::to_string(report.iterations)},
                                   {"passes", std::to_string(report.passes)},
                                   {"warmup", std::to_string(report.warmup)}},

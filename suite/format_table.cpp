@@ -1,20 +1,13 @@
 // The aligned table for people: the run and host first, then one row per
 // arithmetic; names left-aligned, figures right-aligned.
 #include "suite/report.hpp"
+#include "suite/text_columns.hpp"
 
-#include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace kluven::suite {
 namespace {
-
-std::string Printed(const char* format, double x) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, x);
-  return text;
-}
 
 std::string Microseconds(double nanoseconds) { return Printed("%.2f", nanoseconds / 1000); }
 
@@ -30,28 +23,6 @@ std::vector<std::string> RowOf(const ArithmeticResult& result) {
           Microseconds(result.time.medianAbsoluteDeviation),
           Printed("%.1f", result.nanosecondsPerIteration),
           result.ratioToDouble ? Printed("%.2f", *result.ratioToDouble) : "-"};
-}
-
-// The columns joined with two spaces, each padded to its widest cell; the
-// first column is left-aligned, the others right-aligned.
-std::string AlignedRows(const std::vector<std::vector<std::string>>& rows) {
-  std::vector<std::size_t> widths(rows.front().size(), 0);
-  for (const auto& row : rows) {
-    for (std::size_t c = 0; c < row.size(); ++c) {
-      widths[c] = std::max(widths[c], row[c].size());
-    }
-  }
-  std::string text;
-  for (const auto& row : rows) {
-    std::string line;
-    for (std::size_t c = 0; c < row.size(); ++c) {
-      const std::string padding(widths[c] - row[c].size(), ' ');
-      line += c == 0 ? row[c] + padding : "  " + padding + row[c];
-    }
-    line.erase(line.find_last_not_of(' ') + 1);
-    text += line + "\n";
-  }
-  return text;
 }
 
 }  // namespace
@@ -71,7 +42,7 @@ std::string FormatTable(const SuiteReport& report) {
   for (const ArithmeticResult& result : report.results) {
     rows.push_back(RowOf(result));
   }
-  return text + AlignedRows(rows);
+  return text + ColumnText(rows, "l");
 }
 
 }  // namespace kluven::suite

@@ -2,6 +2,7 @@
 
 #include "suite/arithmetic.hpp"
 #include "suite/quoted.hpp"
+#include "suite/step_analysis.hpp"
 
 #include <getopt.h>
 
@@ -13,13 +14,16 @@
 namespace kluven::suite {
 namespace {
 
-enum OptionId { kArith = 1000, kIterations, kPasses, kWarmup, kFormat, kOutput, kPlot, kQuiet, kHelp, kVersion };
+enum OptionId {
+  kArith = 1000, kIterations, kPasses, kWarmup, kFormat, kOutput, kPlot, kSteps, kQuiet, kHelp, kVersion
+};
 
 const option kOptions[] = {
     {"arith", required_argument, nullptr, kArith},   {"iterations", required_argument, nullptr, kIterations},
     {"passes", required_argument, nullptr, kPasses}, {"warmup", required_argument, nullptr, kWarmup},
     {"format", required_argument, nullptr, kFormat}, {"output", required_argument, nullptr, kOutput},
-    {"plot", required_argument, nullptr, kPlot},     {"quiet", no_argument, nullptr, kQuiet},
+    {"plot", required_argument, nullptr, kPlot},     {"steps", no_argument, nullptr, kSteps},
+    {"quiet", no_argument, nullptr, kQuiet},
     {"help", no_argument, nullptr, kHelp},           {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
 };
@@ -96,8 +100,10 @@ bool ParseFormat(const std::string& text, Format& format, std::string& problem) 
     format = Format::Csv;
   } else if (text == "json") {
     format = Format::Json;
+  } else if (text == "markdown") {
+    format = Format::Markdown;
   } else {
-    problem = "--format: unknown format " + Quoted(text) + " (table, csv or json)";
+    problem = "--format: unknown format " + Quoted(text) + " (table, csv, json or markdown)";
     return false;
   }
   return true;
@@ -143,6 +149,13 @@ bool Apply(int id, const char* value, SuiteOptions& options, std::string& proble
       return ParseFileName("output", value, options.output, problem);
     case kPlot:
       return ParseFileName("plot", value, options.plot, problem);
+    case kSteps:
+      if (!StepsAvailable()) {
+        problem = "--steps: this build has no MPFR, which the step errors are measured against";
+        return false;
+      }
+      options.steps = true;
+      return true;
     case kQuiet:
       options.quiet = true;
       return true;
@@ -191,12 +204,16 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   if (optind < argc) {
     return {std::nullopt, "unexpected argument " + Quoted(argv[optind])};
   }
+  if (options.format == Format::Markdown && !options.steps) {
+    return {std::nullopt, "--format: markdown is for --steps only"};
+  }
   return {options, ""};
 }
 
 std::string UsageLine() {
   return "usage: kluven_suite [--arith LIST] [--iterations N] [--passes P] [--warmup W] "
-         "[--format table|csv|json] [--output FILE] [--plot FILE.svg] [--quiet] [--help] [--version]";
+         "[--format table|csv|json|markdown] [--output FILE] [--plot FILE.svg] [--steps] [--quiet] [--help] "
+         "[--version]";
 }
 
 std::string HelpText() {
@@ -228,9 +245,12 @@ std::string HelpText() {
          "  --warmup W        untimed passes before them, 0.." +
          std::to_string(kMaxPasses) + " (default: " + std::to_string(kDefaultWarmup) +
          ")\n"
-         "  --format F        table, csv or json (default: table)\n"
+         "  --format F        table, csv, json or markdown (markdown with --steps) (default: table)\n"
          "  --output FILE     write the report to FILE (default: standard output)\n"
          "  --plot FILE.svg   also draw each arithmetic's error against the iteration (default: no plot)\n"
+         "  --steps           instead of timing: each step's error in ulps against MPFR along the run, and\n"
+         "                    its part of the final error, alone and replayed (default: off; --passes and\n"
+         "                    --warmup unused)\n"
          "  --quiet           no progress line (default: a progress line on a terminal once a run has lasted a second)\n"
          "  --help            show this text and exit (default: off)\n"
          "  --version         show the version and exit (default: off)\n";

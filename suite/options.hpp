@@ -8,7 +8,7 @@
 
 namespace kluven::suite {
 
-enum class Format { Table, Csv, Json };
+enum class Format { Table, Csv, Json, Markdown };
 
 inline constexpr std::int32_t kDefaultIterations = 2500;
 inline constexpr int kDefaultPasses = 15;
@@ -24,6 +24,7 @@ struct SuiteOptions {
   Format format = Format::Table;
   std::string output;  // empty: standard output
   std::string plot;    // empty: no plot
+  bool steps = false;  // each step's error and share of the final error instead of timing
   bool quiet = false;
   bool help = false;
   bool version = false;

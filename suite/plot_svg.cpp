@@ -4,6 +4,7 @@
 // iterations, so the picture stays small for long runs; a column whose
 // errors are all zero has no point on a log scale and breaks the line.
 #include "suite/report.hpp"
+#include "suite/svg_text.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -21,28 +22,12 @@ constexpr double kRight = kLeft + static_cast<double>(kPlotColumns);
 constexpr double kTop = 50;
 constexpr double kBottom = kHeight - 60;
 
+using svg::Fixed;
+using svg::Line;
+using svg::Text;
+
 const char* const kColours[] = {"#1f77b4", "#d62728", "#2ca02c", "#9467bd", "#ff7f0e",
                                 "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22", "#17becf"};
-
-std::string Fixed(double x) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", x);
-  return text;
-}
-
-std::string Escaped(const std::string& text) {
-  std::string escaped;
-  for (const char c : text) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      default: escaped += c;
-    }
-  }
-  return escaped;
-}
 
 // The decades the y axis spans: from below the smallest non-zero error to
 // above the largest.
@@ -102,17 +87,6 @@ std::string LinePath(const std::vector<double>& columns, const Scale& scale) {
     penDown = true;
   }
   return path;
-}
-
-std::string Text(double x, double y, const std::string& anchor, const std::string& text,
-                 const std::string& extra = "") {
-  return "<text x=\"" + Fixed(x) + "\" y=\"" + Fixed(y) + "\" text-anchor=\"" + anchor + "\"" + extra + ">" +
-         Escaped(text) + "</text>\n";
-}
-
-std::string Line(double x1, double y1, double x2, double y2, const std::string& style) {
-  return "<line x1=\"" + Fixed(x1) + "\" y1=\"" + Fixed(y1) + "\" x2=\"" + Fixed(x2) + "\" y2=\"" + Fixed(y2) +
-         "\" " + style + "/>\n";
 }
 
 // A step of 1, 2 or 5 times a power of ten that gives at most ten ticks.

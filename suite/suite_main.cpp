@@ -8,6 +8,7 @@
 #include "suite/report_outputs.hpp"
 #include "suite/run_suite.hpp"
 #include "suite/signal_cleanup.hpp"
+#include "suite/step_analysis.hpp"
 
 #include <unistd.h>
 
@@ -52,10 +53,42 @@ std::string Rendered(const SuiteReport& report, Format format) {
       return FormatCsv(report);
     case Format::Json:
       return FormatJson(report);
+    case Format::Markdown:  // only with --steps (ParseOptions)
     case Format::Table:
       break;
   }
   return FormatTable(report);
+}
+
+std::string RenderedSteps(const StepsReport& report, Format format) {
+  switch (format) {
+    case Format::Csv:
+      return FormatStepsCsv(report);
+    case Format::Json:
+      return FormatStepsJson(report);
+    case Format::Markdown:
+      return FormatStepsMarkdown(report);
+    case Format::Table:
+      break;
+  }
+  return FormatStepsTable(report);
+}
+
+struct RunOutput {
+  std::string report;
+  std::string plot;   // when a plot is wanted
+  std::string notes;  // for standard error
+};
+
+RunOutput RunTimedMode(const SuiteOptions& options, bool progressWanted) {
+  const SuiteReport report = RunSuite(options, progressWanted);
+  return {Rendered(report, options.format), options.plot.empty() ? "" : PlotSvg(report), ""};
+}
+
+RunOutput RunStepsMode(const SuiteOptions& options, bool progressWanted) {
+  const StepsReport report = RunSteps(options, progressWanted);
+  return {RenderedSteps(report, options.format), options.plot.empty() ? "" : PlotStepsSvg(report),
+          options.format == Format::Table ? NoteLines(report) : ""};
 }
 
 }  // namespace
@@ -80,9 +113,10 @@ int SuiteMain(int argc, char** argv) {
   if (const int status = outputs.Open(options, problem); status != 0) {
     return status == 2 ? BadInput(problem) : Fail(problem);
   }
-  const SuiteReport report = RunSuite(options, !options.quiet && StandardErrorIsTerminal());
-  const std::string plot = options.plot.empty() ? "" : PlotSvg(report);
-  return outputs.Write(Rendered(report, options.format), plot, problem) == 0 ? 0 : Fail(problem);
+  const bool progressWanted = !options.quiet && StandardErrorIsTerminal();
+  const RunOutput run = options.steps ? RunStepsMode(options, progressWanted) : RunTimedMode(options, progressWanted);
+  std::fputs(run.notes.c_str(), stderr);
+  return outputs.Write(run.report, run.plot, problem) == 0 ? 0 : Fail(problem);
 }
 
 }  // namespace kluven::suite

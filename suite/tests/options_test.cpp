@@ -68,7 +68,7 @@ TEST(ParseOptions, NamesTheProblemWithBadInput) {
       {{"--passes", "99999999999999999999999"}, "--passes: 99999999999999999999999 is out of range 1..1000000"},
       {{"--passes", "0"}, "--passes: must be positive, not 0"},
       {{"--warmup", "-1"}, "--warmup: -1 is out of range 0..1000000"},
-      {{"--format", "xml"}, "--format: unknown format 'xml' (table, csv or json)"},
+      {{"--format", "xml"}, "--format: unknown format 'xml' (table, csv, json or markdown)"},
       {{"--output", ""}, "--output: the file name is empty"},
       // A count is decimal digits and nothing else.
       {{"--iterations", "\t5"}, "--iterations: '\\t5' is not a whole number"},
@@ -85,7 +85,7 @@ TEST(ParseOptions, NamesTheProblemWithBadInput) {
       {{"--arith", "double,\033[31mred"}, "--arith: unknown arithmetic '\\x1b[31mred'"},
       {{"--arith", "mpfr:6\n4"}, "--arith: mpfr precision '6\\n4' is not a whole number"},
       {{"--arith", "it's"}, "--arith: unknown arithmetic 'it\\'s'"},
-      {{"--format", "csv\n"}, "--format: unknown format 'csv\\n' (table, csv or json)"},
+      {{"--format", "csv\n"}, "--format: unknown format 'csv\\n' (table, csv, json or markdown)"},
   };
   for (const auto& c : cases) {
     const ParsedOptions parsed = Parse(c.words);
