@@ -98,6 +98,70 @@ TEST_F(SteppedMachine, CountsThroughTheSequenceOfEachMode) {
   }
 }
 
+// The shortcut for the timer library's state (binary mode 2, divisor 65536)
+// must read what the general model reads, in that state, around it, and on
+// the way into and out of it.
+struct ShortcutCase {
+  const char* what;
+  void (*program)();
+};
+
+std::vector<std::uint16_t> CountsReadAfter(void (*program)(), bool generalOnly) {
+  ResetMachine(ClockSource::Stepped);
+  UseGeneralTimerModelOnly(generalOnly);
+  program();
+  std::vector<std::uint16_t> seen;
+  constexpr std::uint64_t Steps[] = {0, 1, 1, 65533, 1, 1, 1, 3 * 65536, 12345, std::uint64_t{1} << 32, 7};
+  for (const std::uint64_t step : Steps) {
+    AdvanceClock(step);
+    seen.push_back(LatchedCount());
+    seen.push_back(ReadTwoBytes());
+  }
+  seen.push_back(static_cast<std::uint16_t>(TickCount()));
+  UseGeneralTimerModelOnly(false);
+  return seen;
+}
+
+TEST_F(SteppedMachine, RateGeneratorShortcutReadsAsTheGeneralModel) {
+  const std::vector<ShortcutCase> cases = {
+      {"power-on: mode 3", [] {}},
+      {"mode 2, 65536", [] { Program(Mode2, 0); }},
+      {"mode 6, the alias of 2", [] { Program(0x3C, 0); }},
+      {"mode 2, 65536, low byte only", [] {
+         WritePort(TimerControlPort, 0x14);
+         WritePort(TimerChannel0Port, 0);
+       }},
+      {"mode 2, 65535", [] { Program(Mode2, 65535); }},
+      {"mode 2 in BCD, 10000", [] { Program(Mode2Bcd, 0); }},
+      {"mode 2, 65536 waiting for the reload from 1000", [] {
+         Program(Mode2, 1000);
+         AdvanceClock(10);
+         WriteCount(0);
+       }},
+      {"mode 2, 65536, then 500 waiting for the reload", [] {
+         Program(Mode2, 0);
+         AdvanceClock(100);
+         WriteCount(500);
+       }},
+      {"control word written, no count yet", [] { WritePort(TimerControlPort, Mode2); }},
+      {"only the low byte of the count written", [] {
+         WritePort(TimerControlPort, Mode2);
+         WritePort(TimerChannel0Port, 0);
+       }},
+      {"mode 2, 65536 over a running mode 0", [] {
+         Program(Mode0, 3);
+         AdvanceClock(10);
+         Program(Mode2, 0);
+       }},
+      {"mode 2, 65536, back to mode 3", [] {
+         Program(Mode2, 0);
+         AdvanceClock(70000);
+         Program(Mode3, 0);
+       }},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CountsReadAfter(c.program, false), CountsReadAfter(c.program, true)) << c.what;
+}
+
 struct InterruptCase {
   const char* what;
   std::uint8_t control;
