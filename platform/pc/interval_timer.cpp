@@ -340,23 +340,17 @@ std::uint8_t ReadTimerData() {
   const std::uint16_t value = CountLatched ? LatchedCount : CountShown(SyncMachine());
   const auto low = static_cast<std::uint8_t>(value & 0xFF);
   const auto high = static_cast<std::uint8_t>(value >> 8);
-  switch (Access) {
-    case LowByteOnly:
-      CountLatched = false;
+  if (Access == LowThenHigh) {
+    if (!ReadHighNext) {
+      ReadHighNext = true;
       return low;
-    case HighByteOnly:
-      CountLatched = false;
-      return high;
-    case LowThenHigh:
-      break;
+    }
+    ReadHighNext = false;
+    CountLatched = false;
+    return high;
   }
-  if (!ReadHighNext) {
-    ReadHighNext = true;
-    return low;
-  }
-  ReadHighNext = false;
   CountLatched = false;
-  return high;
+  return Access == LowByteOnly ? low : high;
 }
 
 }  // namespace kluven::pc

@@ -398,6 +398,17 @@ TEST_F(ScriptedHostClockMachine, CountsOnlyTheHostClocksForwardSteps) {
   }
 }
 
+TEST_F(ScriptedHostClockMachine, ConvertsEveryReadingExactlyAcrossClockAndSecondBoundaries) {
+  // Clock k begins at ceil(k * 10^9 / 1193182) ns: 839, 1677, ...; a reading
+  // that finds the clock of the one before must see where the next begins.
+  Start({0, 838, 839, 1676, 1677, 5000, 5000, 999'999'999, 1'000'000'000, 1'000'000'838, 1'000'000'839,
+         7'200'000'000'838, 7'200'000'000'839});
+  std::vector<std::uint64_t> seen;
+  for (int i = 0; i < 12; ++i) seen.push_back(CurrentInputClock());
+  EXPECT_EQ(seen, (std::vector<std::uint64_t>{0, 1, 1, 2, 5, 5, 1193181, 1193182, 1193182, 1193183, 8590910400,
+                                               8590910401}));
+}
+
 TEST_F(ScriptedHostClockMachine, DelayEndsWhileTheHostClockStandsStill) {
   Start({0});
   const std::uint64_t start = CurrentInputClock();
