@@ -1,8 +1,10 @@
-// CSV: a header row, then one row per arithmetic, the run and host repeated
-// on every row so that rows from several runs can be joined. Fields that
-// hold a comma, quote or line end are quoted, quotes doubled.
-#include "suite/exact_number.hpp"
+// CSV: a header row, then one row per arithmetic, the program, run and host
+// repeated on every row so that rows from several runs can be joined. The
+// columns are the JSON report's names flattened (report_fields.hpp); the
+// samples, warnings and comparison are left out. Fields that hold a comma,
+// quote or line end are quoted, quotes doubled; an absent figure is empty.
 #include "suite/report.hpp"
+#include "suite/report_fields.hpp"
 
 #include <string>
 #include <vector>
@@ -10,7 +12,7 @@
 namespace kluven::suite {
 namespace {
 
-std::string Field(const std::string& text) {
+std::string Quoted(const std::string& text) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) {
     return text;
   }
@@ -25,34 +27,32 @@ std::string Field(const std::string& text) {
   return quoted;
 }
 
-std::string Line(const std::vector<std::string>& fields) {
+std::vector<Field> RowFields(const SuiteReport& report, const ArithmeticResult& result) {
+  std::vector<Field> fields = ProgramFields(report);
+  for (const auto& part : {ResultFields(result), RunFields(report), HostFields(report.host)}) {
+    fields.insert(fields.end(), part.begin(), part.end());
+  }
+  return fields;
+}
+
+std::string Line(const std::vector<Field>& fields, bool header) {
   std::string line;
-  for (const std::string& field : fields) {
+  for (const Field& field : fields) {
     if (!line.empty()) {
       line += ',';
     }
-    line += Field(field);
+    line += Quoted(header ? FlatName(field) : field.text);
   }
-  line += '\n';
-  return line;
+  return line + '\n';
 }
 
 }  // namespace
 
 std::string FormatCsv(const SuiteReport& report) {
-  std::string text = Line({"arithmetic", "precision_bits", "final_a", "error", "relative_error",
-                           "bits_of_agreement", "min_ns", "median_ns", "mad_ns", "ns_per_iteration",
-                           "ratio_to_double", "iterations", "passes", "warmup", "processor", "compiler",
-                           "build_type", "build_flags", "c_library", "date_utc"});
-  for (const ArithmeticResult& r : report.results) {
-    text += Line({r.name, std::to_string(r.precisionBits), r.accuracy.finalA, ExactNumber(r.accuracy.error),
-                  ExactNumber(r.accuracy.relativeError), ExactNumber(r.accuracy.bitsOfAgreement),
-                  ExactNumber(r.time.minimum), ExactNumber(r.time.median),
-                  ExactNumber(r.time.medianAbsoluteDeviation), ExactNumber(r.nanosecondsPerIteration),
-                  r.ratioToDouble ? ExactNumber(*r.ratioToDouble) : "", std::to_string(report.iterations),
-                  std::to_string(report.passes), std::to_string(report.warmup), report.host.processor,
-                  report.host.compiler, report.host.buildType, report.host.buildFlags, report.host.cLibrary,
-                  report.host.dateUtc});
+  const ArithmeticResult none;
+  std::string text = Line(RowFields(report, none), true);
+  for (const ArithmeticResult& result : report.results) {
+    text += Line(RowFields(report, result), false);
   }
   return text;
 }

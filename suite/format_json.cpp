@@ -1,11 +1,11 @@
-// JSON in the schema of the README: strings escaped, numbers with 17
-// significant digits, null where a figure is absent or not finite.
+// JSON, schema_version 2 (the README has the schema): strings escaped,
+// numbers with 17 significant digits, null where a figure is absent or not
+// finite; every sample's time; the warnings as a list.
 #include "suite/exact_number.hpp"
+#include "suite/json_text.hpp"
 #include "suite/report.hpp"
+#include "suite/report_fields.hpp"
 
-#include <cmath>
-#include <cstdio>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,96 +13,85 @@
 namespace kluven::suite {
 namespace {
 
-std::string String(const std::string& text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (byte < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-      quoted += escape;
-    } else {
-      quoted += c;
-    }
-  }
-  quoted += '"';
-  return quoted;
+std::string Value(const Field& field) {
+  return field.isNull ? "null" : field.isString ? JsonString(field.text) : field.text;
 }
 
-std::string Number(std::optional<double> x) { return x && std::isfinite(*x) ? ExactNumber(*x) : "null"; }
-
-using Members = std::vector<std::pair<std::string, std::string>>;
-
-constexpr int kOneLine = -1;
-
-// An object of the members, each value already JSON: one member a line at
-// nesting depth `depth`, or all on one line.
-std::string Object(const Members& members, int depth) {
-  const std::string indent = depth == kOneLine ? "" : std::string(2 * static_cast<std::size_t>(depth), ' ');
-  const std::string open = depth == kOneLine ? "{" : "{\n" + indent + "  ";
-  const std::string between = depth == kOneLine ? ", " : ",\n" + indent + "  ";
-  const std::string close = depth == kOneLine ? "}" : "\n" + indent + "}";
-  std::string text = open;
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    if (i > 0) {
-      text += between;
+// Fields as members; the fields of one group, which follow each other,
+// become one object on one line under the group's name.
+Members MembersOf(const std::vector<Field>& fields) {
+  Members members;
+  for (std::size_t i = 0; i < fields.size();) {
+    if (fields[i].group.empty()) {
+      members.emplace_back(fields[i].name, Value(fields[i]));
+      ++i;
+      continue;
     }
-    text += String(members[i].first);
-    text += ": ";
-    text += members[i].second;
+    Members group;
+    const std::string& name = fields[i].group;
+    for (; i < fields.size() && fields[i].group == name; ++i) {
+      group.emplace_back(fields[i].name, Value(fields[i]));
+    }
+    members.emplace_back(name, JsonObject(group, kOneLine));
   }
-  text += close;
-  return text;
+  return members;
+}
+
+// A group's fields as an object of its own, a member a line.
+std::string GroupObject(const std::vector<Field>& fields, int depth) {
+  Members members;
+  for (const Field& field : fields) {
+    members.emplace_back(field.name, Value(field));
+  }
+  return JsonObject(members, depth);
 }
 
 std::string ResultObject(const ArithmeticResult& r) {
-  const std::string passTimes = Object({{"min", Number(r.time.minimum)},
-                                        {"median", Number(r.time.median)},
-                                        {"mad", Number(r.time.medianAbsoluteDeviation)}},
-                                       kOneLine);
-  return Object({{"arithmetic", String(r.name)},
-                 {"precision_bits", std::to_string(r.precisionBits)},
-                 {"final_a", String(r.accuracy.finalA)},
-                 {"error", Number(r.accuracy.error)},
-                 {"relative_error", Number(r.accuracy.relativeError)},
-                 {"bits_of_agreement", Number(r.accuracy.bitsOfAgreement)},
-                 {"pass_ns", passTimes},
-                 {"ns_per_iteration", Number(r.nanosecondsPerIteration)},
-                 {"ratio_to_double", Number(r.ratioToDouble)}},
-                2);
+  Members members = MembersOf(ResultFields(r));
+  members.emplace_back("samples_ns", JsonNumbers(r.samplesNs));
+  return JsonObject(members, 2);
+}
+
+std::string WarningObject(const Warning& w) {
+  return JsonObject({{"kind", JsonString(KindName(w.kind))}, {"figure", JsonString(w.figure)}, {"advice", JsonString(w.advice)}},
+                kOneLine);
+}
+
+std::string ComparisonObject(const Comparison& c) {
+  return JsonObject({{"arithmetic", JsonString(c.name)},
+                 {"baseline_median_ns", ExactNumber(c.baselineMedianNs)},
+                 {"median_ns", ExactNumber(c.medianNs)},
+                 {"change", ExactNumber(c.change)},
+                 {"change_low", ExactNumber(c.changeInterval.low)},
+                 {"change_high", ExactNumber(c.changeInterval.high)},
+                 {"verdict", JsonString(VerdictText(c.verdict))}},
+                kOneLine);
 }
 
 }  // namespace
 
 std::string FormatJson(const SuiteReport& report) {
-  const HostInfo& h = report.host;
-  const std::string host = Object({{"processor", String(h.processor)},
-                                   {"compiler", String(h.compiler)},
-                                   {"build_type", String(h.buildType)},
-                                   {"build_flags", String(h.buildFlags)},
-                                   {"c_library", String(h.cLibrary)},
-                                   {"date_utc", String(h.dateUtc)}},
-                                  1);
-  const std::string run = Object({{"iterations", std::to_string(report.iterations)},
-                                  {"passes", std::to_string(report.passes)},
-                                  {"warmup", std::to_string(report.warmup)}},
-                                 kOneLine);
-  std::string results = "[";
-  for (std::size_t i = 0; i < report.results.size(); ++i) {
-    results += i == 0 ? "\n    " : ",\n    ";
-    results += ResultObject(report.results[i]);
+  Members members = MembersOf(ProgramFields(report));
+  members.emplace_back("host", GroupObject(HostFields(report.host), 1));
+  members.emplace_back("run", GroupObject(RunFields(report), 1));
+  std::vector<std::string> items;
+  for (const Warning& w : report.warnings) {
+    items.push_back(WarningObject(w));
   }
-  results += report.results.empty() ? "]" : "\n  ]";
-  return Object({{"program", String("kluven_suite")},
-                 {"version", String(report.version)},
-                 {"host", host},
-                 {"run", run},
-                 {"results", results}},
-                0) +
-         "\n";
+  members.emplace_back("warnings", JsonArray(items, 1));
+  items.clear();
+  for (const ArithmeticResult& r : report.results) {
+    items.push_back(ResultObject(r));
+  }
+  members.emplace_back("results", JsonArray(items, 1));
+  if (!report.baseline.empty()) {
+    items.clear();
+    for (const Comparison& c : report.comparisons) {
+      items.push_back(ComparisonObject(c));
+    }
+    members.emplace_back("comparison", JsonObject({{"baseline", JsonString(report.baseline)}, {"results", JsonArray(items, 2)}}, 1));
+  }
+  return JsonObject(members, 0) + "\n";
 }
 
 }  // namespace kluven::suite

@@ -1,6 +1,8 @@
 // The program around the suite: bad input is status 2 with nothing
 // written; a report that cannot be written whole is status 1 with no
 // partial file left under the name given.
+#include "suite/clock.hpp"
+#include "suite/compare.hpp"
 #include "suite/options.hpp"
 #include "suite/pending_file.hpp"
 #include "suite/progress.hpp"
@@ -11,6 +13,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #ifndef KLUVEN_SUITE_VERSION
@@ -44,11 +48,35 @@ std::string Rendered(const SuiteReport& report, Format format) {
       return FormatCsv(report);
     case Format::Json:
       return FormatJson(report);
+    case Format::Markdown:
+      return FormatMarkdown(report);
+    case Format::GbenchJson:
+      return FormatGbenchJson(report);
     case Format::Table:
       break;
   }
   return FormatTable(report);
 }
+
+// The saved report that --compare names, read before the run so that a bad
+// one is known at once.
+bool LoadBaseline(const std::string& path, SavedRun& run, std::string& problem) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in) {
+    problem = "--compare: cannot read '" + path + "': " + std::strerror(errno);
+    return false;
+  }
+  if (!ReadSavedRun(text.str(), run, problem)) {
+    problem = "--compare: '" + path + "': " + problem;
+    return false;
+  }
+  return true;
+}
+
+// Status 3: --fail-on-slowdown, and an arithmetic was significantly slower.
+constexpr int kSlowerStatus = 3;
 
 }  // namespace
 
@@ -67,6 +95,13 @@ int SuiteMain(int argc, char** argv) {
     return WriteStandardOutput(std::string(kProgram) + " " + KLUVEN_SUITE_VERSION + "\n");
   }
 
+  SavedRun baseline;
+  std::string baselineProblem;
+  if (!options.compare.empty() && !LoadBaseline(options.compare, baseline, baselineProblem)) {
+    std::fprintf(stderr, "%s: %s\n%s\n", kProgram, baselineProblem.c_str(), UsageLine().c_str());
+    return 2;
+  }
+
   // Both files are made before the run, so that one that cannot be is
   // known at once.
   std::string problem;
@@ -77,7 +112,12 @@ int SuiteMain(int argc, char** argv) {
     return Fail(problem);
   }
 
-  const SuiteReport report = RunSuite(options, !options.quiet && StandardErrorIsTerminal());
+  SteadyClock clock;
+  SuiteReport report = RunSuite(options, !options.quiet && StandardErrorIsTerminal(), clock);
+  if (!options.compare.empty()) {
+    report.baseline = options.compare;
+    report.comparisons = CompareRuns(baseline, report.results, report.seed);
+  }
   const std::string text = Rendered(report, options.format);
   if ((!options.plot.empty() && !plot.Write(PlotSvg(report), problem)) ||
       (!options.output.empty() && !output.Write(text, problem)) ||
@@ -85,7 +125,12 @@ int SuiteMain(int argc, char** argv) {
       (!options.output.empty() && !output.Publish(problem))) {
     return Fail(problem);
   }
-  return options.output.empty() ? WriteStandardOutput(text) : 0;
+  const int status = options.output.empty() ? WriteStandardOutput(text) : 0;
+  // After the report, and only with it: they are about its figures.
+  if (status == 0) {
+    std::fputs(WarningLines(report.warnings).c_str(), stderr);
+  }
+  return status == 0 && options.failOnSlowdown && AnySlower(report.comparisons) ? kSlowerStatus : status;
 }
 
 }  // namespace kluven::suite

@@ -68,7 +68,7 @@ TEST(ParseOptions, NamesTheProblemWithBadInput) {
       {{"--passes", "99999999999999999999999"}, "--passes: 99999999999999999999999 is out of range 1..1000000"},
       {{"--passes", "0"}, "--passes: must be positive, not 0"},
       {{"--warmup", "-1"}, "--warmup: -1 is out of range 0..1000000"},
-      {{"--format", "xml"}, "--format: unknown format 'xml' (table, csv or json)"},
+      {{"--format", "xml"}, "--format: unknown format 'xml' (table, csv, json, markdown or gbench)"},
       {{"--output", ""}, "--output: the file name is empty"},
   };
   for (const auto& c : cases) {
