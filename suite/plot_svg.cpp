@@ -4,10 +4,11 @@
 // iterations, so the picture stays small for long runs; a column whose
 // errors are all zero has no point on a log scale and breaks the line.
 #include "suite/report.hpp"
+#include "suite/plot_samples.hpp"
+#include "suite/svg.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,28 +22,6 @@ constexpr double kRight = kLeft + static_cast<double>(kPlotColumns);
 constexpr double kTop = 50;
 constexpr double kBottom = kHeight - 60;
 
-const char* const kColours[] = {"#1f77b4", "#d62728", "#2ca02c", "#9467bd", "#ff7f0e",
-                                "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22", "#17becf"};
-
-std::string Fixed(double x) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", x);
-  return text;
-}
-
-std::string Escaped(const std::string& text) {
-  std::string escaped;
-  for (const char c : text) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      default: escaped += c;
-    }
-  }
-  return escaped;
-}
 
 // The decades the y axis spans: from below the smallest non-zero error to
 // above the largest.
@@ -98,21 +77,10 @@ std::string LinePath(const std::vector<double>& columns, const Scale& scale) {
     }
     const double iteration = (static_cast<double>(c) + 0.5) * iterationsPerColumn + 0.5;
     path += penDown ? " L" : " M";
-    path += Fixed(scale.X(iteration)) + " " + Fixed(scale.Y(largest));
+    path += SvgNumber(scale.X(iteration)) + " " + SvgNumber(scale.Y(largest));
     penDown = true;
   }
   return path;
-}
-
-std::string Text(double x, double y, const std::string& anchor, const std::string& text,
-                 const std::string& extra = "") {
-  return "<text x=\"" + Fixed(x) + "\" y=\"" + Fixed(y) + "\" text-anchor=\"" + anchor + "\"" + extra + ">" +
-         Escaped(text) + "</text>\n";
-}
-
-std::string Line(double x1, double y1, double x2, double y2, const std::string& style) {
-  return "<line x1=\"" + Fixed(x1) + "\" y1=\"" + Fixed(y1) + "\" x2=\"" + Fixed(x2) + "\" y2=\"" + Fixed(y2) +
-         "\" " + style + "/>\n";
 }
 
 // A step of 1, 2 or 5 times a power of ten that gives at most ten ticks.
@@ -130,23 +98,23 @@ std::int32_t TickStep(std::int32_t iterations) {
 
 std::string Axes(const Scale& scale) {
   std::string svg = "<g font-family=\"sans-serif\" font-size=\"12\" fill=\"#000\">\n";
-  svg += "<rect x=\"" + Fixed(kLeft) + "\" y=\"" + Fixed(kTop) + "\" width=\"" + Fixed(kRight - kLeft) +
-         "\" height=\"" + Fixed(kBottom - kTop) + "\" fill=\"none\" stroke=\"#000\"/>\n";
+  svg += "<rect x=\"" + SvgNumber(kLeft) + "\" y=\"" + SvgNumber(kTop) + "\" width=\"" + SvgNumber(kRight - kLeft) +
+         "\" height=\"" + SvgNumber(kBottom - kTop) + "\" fill=\"none\" stroke=\"#000\"/>\n";
   const int span = scale.decades.high - scale.decades.low;
   const int decadeStep = (span + 11) / 12;
   for (int k = scale.decades.low; k <= scale.decades.high; k += decadeStep) {
     const double y = scale.Y(std::pow(10.0, k));
-    svg += Line(kLeft, y, kRight, y, "stroke=\"#ddd\"");
-    svg += Text(kLeft - 6, y + 4, "end", "1e" + std::to_string(k));
+    svg += SvgLine(kLeft, y, kRight, y, "stroke=\"#ddd\"");
+    svg += SvgText(kLeft - 6, y + 4, "end", "1e" + std::to_string(k));
   }
   const std::int32_t step = TickStep(scale.iterations);
   for (std::int32_t i = step; i <= scale.iterations; i += step) {
-    svg += Line(scale.X(i), kBottom, scale.X(i), kBottom + 5, "stroke=\"#000\"");
-    svg += Text(scale.X(i), kBottom + 18, "middle", std::to_string(i));
+    svg += SvgLine(scale.X(i), kBottom, scale.X(i), kBottom + 5, "stroke=\"#000\"");
+    svg += SvgText(scale.X(i), kBottom + 18, "middle", std::to_string(i));
   }
-  svg += Text((kLeft + kRight) / 2, kHeight - 15, "middle", "iteration i");
-  svg += Text(20, (kTop + kBottom) / 2, "middle", "|A - (i + 1)|",
-              " transform=\"rotate(-90 20 " + Fixed((kTop + kBottom) / 2) + ")\"");
+  svg += SvgText((kLeft + kRight) / 2, kHeight - 15, "middle", "iteration i");
+  svg += SvgText(20, (kTop + kBottom) / 2, "middle", "|A - (i + 1)|",
+              " transform=\"rotate(-90 20 " + SvgNumber((kTop + kBottom) / 2) + ")\"");
   return svg + "</g>\n";
 }
 
@@ -155,11 +123,12 @@ std::string Axes(const Scale& scale) {
 std::string PlotSvg(const SuiteReport& report) {
   const Scale scale{report.iterations, DecadesOf(report.results)};
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Fixed(kWidth) + "\" height=\"" + Fixed(kHeight) +
-         "\" viewBox=\"0 0 " + Fixed(kWidth) + " " + Fixed(kHeight) + "\">\n";
+  const double height = kHeight + SamplesPanelHeight(report.results.size());
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + SvgNumber(kWidth) + "\" height=\"" + SvgNumber(height) +
+         "\" viewBox=\"0 0 " + SvgNumber(kWidth) + " " + SvgNumber(height) + "\">\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
   svg += "<g font-family=\"sans-serif\" font-size=\"15\">\n" +
-         Text(kWidth / 2, 28, "middle",
+         SvgText(kWidth / 2, 28, "middle",
               "Error of the accumulator after each iteration, " + std::to_string(report.iterations) +
                   " iterations from 1") +
          "</g>\n";
@@ -167,16 +136,17 @@ std::string PlotSvg(const SuiteReport& report) {
   svg += "<g font-family=\"sans-serif\" font-size=\"12\">\n";
   for (std::size_t i = 0; i < report.results.size(); ++i) {
     const ArithmeticResult& r = report.results[i];
-    const std::string colour = kColours[i % std::size(kColours)];
+    const std::string colour = SvgColour(i);
     const std::string path = LinePath(r.errorTrajectory, scale);
     if (!path.empty()) {
       svg += "<path d=\"" + path.substr(1) + "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"1.5\"/>\n";
     }
     const double y = kTop + 10 + 20 * static_cast<double>(i);
-    svg += Line(kRight + 15, y, kRight + 40, y, "stroke=\"" + colour + "\" stroke-width=\"3\"");
-    svg += Text(kRight + 46, y + 4, "start", r.name + (path.empty() ? " (no error)" : ""));
+    svg += SvgLine(kRight + 15, y, kRight + 40, y, "stroke=\"" + colour + "\" stroke-width=\"3\"");
+    svg += SvgText(kRight + 46, y + 4, "start", r.name + (path.empty() ? " (no error)" : ""));
   }
-  return svg + "</g>\n</svg>\n";
+  svg += "</g>\n";
+  return svg + SamplesPanel(report, {kHeight, kLeft, kRight}) + "</svg>\n";
 }
 
 }  // namespace kluven::suite

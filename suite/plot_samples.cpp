@@ -1,0 +1,99 @@
+#include "suite/plot_samples.hpp"
+
+#include "suite/svg.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace kluven::suite {
+namespace {
+
+constexpr double kTitle = 40;   // the title's band above the rows
+constexpr double kRow = 28;     // each arithmetic's row
+constexpr double kAxis = 50;    // the time axis' band below them
+
+// The decades of nanoseconds the samples span; zero samples have no place.
+struct TimeDecades {
+  int low = 0;
+  int high = 1;
+};
+
+TimeDecades DecadesOf(const std::vector<ArithmeticResult>& results) {
+  double smallest = INFINITY;
+  double largest = 0;
+  for (const ArithmeticResult& r : results) {
+    for (const double t : r.samplesNs) {
+      if (t > 0 && std::isfinite(t)) {
+        smallest = std::min(smallest, t);
+        largest = std::max(largest, t);
+      }
+    }
+  }
+  if (largest == 0) {
+    return {};
+  }
+  TimeDecades d{static_cast<int>(std::floor(std::log10(smallest))), static_cast<int>(std::ceil(std::log10(largest)))};
+  d.high = std::max(d.high, d.low + 1);
+  return d;
+}
+
+// "100 us" for a decade of nanoseconds in the report's unit.
+std::string DecadeLabel(int decade, TimeUnit unit) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%g %s", InUnit(std::pow(10.0, decade), unit), UnitName(unit));
+  return text;
+}
+
+}  // namespace
+
+double SamplesPanelHeight(std::size_t arithmetics) { return kTitle + kRow * static_cast<double>(arithmetics) + kAxis; }
+
+std::string SamplesPanel(const SuiteReport& report, const PanelFrame& frame) {
+  const TimeDecades decades = DecadesOf(report.results);
+  const auto x = [&](double nanoseconds) {
+    return frame.left + (std::log10(nanoseconds) - decades.low) / (decades.high - decades.low) * (frame.right - frame.left);
+  };
+  const double rowsTop = frame.top + kTitle;
+  const double rowsBottom = rowsTop + kRow * static_cast<double>(report.results.size());
+  std::string svg = "<g font-family=\"sans-serif\" font-size=\"12\">\n";
+  svg += SvgText((frame.left + frame.right) / 2, frame.top + 25, "middle",
+                 "Time per pass of every sample; the bar is the median's 95 % interval, the stroke the median",
+                 " font-size=\"15\"");
+  svg += "<rect x=\"" + SvgNumber(frame.left) + "\" y=\"" + SvgNumber(rowsTop) + "\" width=\"" +
+         SvgNumber(frame.right - frame.left) + "\" height=\"" + SvgNumber(rowsBottom - rowsTop) +
+         "\" fill=\"none\" stroke=\"#000\"/>\n";
+  for (int k = decades.low; k <= decades.high; ++k) {
+    const double at = x(std::pow(10.0, k));
+    svg += SvgLine(at, rowsTop, at, rowsBottom, "stroke=\"#ddd\"");
+    svg += SvgText(at, rowsBottom + 18, "middle", DecadeLabel(k, report.timeUnit));
+  }
+  svg += SvgText((frame.left + frame.right) / 2, rowsBottom + 40, "middle", "time per pass (log scale)");
+  for (std::size_t i = 0; i < report.results.size(); ++i) {
+    const ArithmeticResult& r = report.results[i];
+    const std::string colour = SvgColour(i);
+    const double middle = rowsTop + kRow * (static_cast<double>(i) + 0.5);
+    svg += SvgText(frame.left - 6, middle + 4, "end", r.name);
+    if (r.time.count > 0 && r.time.medianInterval.high > 0 && r.time.median > 0) {
+      // An interval down to a zero time starts at the axis.
+      const double low = r.time.medianInterval.low > 0 ? x(r.time.medianInterval.low) : frame.left;
+      svg += "<rect class=\"interval\" x=\"" + SvgNumber(low) + "\" y=\"" + SvgNumber(middle - 6) + "\" width=\"" +
+             SvgNumber(std::max(1.0, x(r.time.medianInterval.high) - low)) +
+             "\" height=\"12\" fill=\"" + colour + "\" fill-opacity=\"0.3\"/>\n";
+      svg += SvgLine(x(r.time.median), middle - 9, x(r.time.median), middle + 9,
+                     "class=\"median\" stroke=\"" + colour + "\" stroke-width=\"2\"");
+    }
+    for (std::size_t s = 0; s < r.samplesNs.size(); ++s) {
+      if (r.samplesNs[s] > 0 && std::isfinite(r.samplesNs[s])) {
+        // Spread a little up and down, in a fixed pattern, so equal samples stay visible.
+        const double offset = static_cast<double>(s * 7 % 11) - 5;
+        svg += "<circle cx=\"" + SvgNumber(x(r.samplesNs[s])) + "\" cy=\"" + SvgNumber(middle + offset) +
+               "\" r=\"2\" fill=\"" + colour + "\"/>\n";
+      }
+    }
+  }
+  return svg + "</g>\n";
+}
+
+}  // namespace kluven::suite
