@@ -14,29 +14,14 @@ constexpr double kTitle = 40;   // the title's band above the rows
 constexpr double kRow = 28;     // each arithmetic's row
 constexpr double kAxis = 50;    // the time axis' band below them
 
-// The decades of nanoseconds the samples span; zero samples have no place.
-struct TimeDecades {
-  int low = 0;
-  int high = 1;
-};
-
-TimeDecades DecadesOf(const std::vector<ArithmeticResult>& results) {
-  double smallest = INFINITY;
-  double largest = 0;
+// The time axis: the decades of nanoseconds the samples span; zero samples
+// have no place on it.
+Decades DecadesOf(const std::vector<ArithmeticResult>& results) {
+  std::vector<const std::vector<double>*> series;
   for (const ArithmeticResult& r : results) {
-    for (const double t : r.samplesNs) {
-      if (t > 0 && std::isfinite(t)) {
-        smallest = std::min(smallest, t);
-        largest = std::max(largest, t);
-      }
-    }
+    series.push_back(&r.samplesNs);
   }
-  if (largest == 0) {
-    return {};
-  }
-  TimeDecades d{static_cast<int>(std::floor(std::log10(smallest))), static_cast<int>(std::ceil(std::log10(largest)))};
-  d.high = std::max(d.high, d.low + 1);
-  return d;
+  return DecadesSpanned(series, {0, 1});
 }
 
 // "100 us" for a decade of nanoseconds in the report's unit.
@@ -51,7 +36,7 @@ std::string DecadeLabel(int decade, TimeUnit unit) {
 double SamplesPanelHeight(std::size_t arithmetics) { return kTitle + kRow * static_cast<double>(arithmetics) + kAxis; }
 
 std::string SamplesPanel(const SuiteReport& report, const PanelFrame& frame) {
-  const TimeDecades decades = DecadesOf(report.results);
+  const Decades decades = DecadesOf(report.results);
   const auto x = [&](double nanoseconds) {
     return frame.left + (std::log10(nanoseconds) - decades.low) / (decades.high - decades.low) * (frame.right - frame.left);
   };

@@ -23,32 +23,13 @@ constexpr double kTop = 50;
 constexpr double kBottom = kHeight - 60;
 
 
-// The decades the y axis spans: from below the smallest non-zero error to
-// above the largest.
-struct Decades {
-  int low = -17;
-  int high = 0;
-};
-
+// The y axis: the decades of the errors, 1e-17 to 1 when no error is above 0.
 Decades DecadesOf(const std::vector<ArithmeticResult>& results) {
-  double smallest = INFINITY;
-  double largest = 0;
+  std::vector<const std::vector<double>*> series;
   for (const ArithmeticResult& r : results) {
-    for (const double e : r.errorTrajectory) {
-      if (e > 0 && std::isfinite(e)) {
-        smallest = std::min(smallest, e);
-        largest = std::max(largest, e);
-      }
-    }
+    series.push_back(&r.errorTrajectory);
   }
-  if (largest == 0) {
-    return {};
-  }
-  Decades d{static_cast<int>(std::floor(std::log10(smallest))), static_cast<int>(std::ceil(std::log10(largest)))};
-  if (d.high == d.low) {
-    ++d.high;
-  }
-  return d;
+  return DecadesSpanned(series, {-17, 0});
 }
 
 struct Scale {

@@ -1,5 +1,7 @@
 #include "suite/svg.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 
@@ -28,6 +30,25 @@ std::string SvgEscaped(const std::string& text) {
 std::string SvgText(double x, double y, const std::string& anchor, const std::string& text, const std::string& extra) {
   return "<text x=\"" + SvgNumber(x) + "\" y=\"" + SvgNumber(y) + "\" text-anchor=\"" + anchor + "\"" + extra + ">" +
          SvgEscaped(text) + "</text>\n";
+}
+
+Decades DecadesSpanned(const std::vector<const std::vector<double>*>& series, Decades none) {
+  double smallest = INFINITY;
+  double largest = 0;
+  for (const std::vector<double>* values : series) {
+    for (const double x : *values) {
+      if (x > 0 && std::isfinite(x)) {
+        smallest = std::min(smallest, x);
+        largest = std::max(largest, x);
+      }
+    }
+  }
+  if (largest == 0) {
+    return none;
+  }
+  Decades d{static_cast<int>(std::floor(std::log10(smallest))), static_cast<int>(std::ceil(std::log10(largest)))};
+  d.high = std::max(d.high, d.low + 1);
+  return d;
 }
 
 std::string SvgColour(std::size_t i) {
