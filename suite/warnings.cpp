@@ -28,35 +28,67 @@ double HalfWidth(double figure, const Interval& interval) {
 
 const char* const kMoreRounds = "more rounds (--passes, --min-time) on a quieter machine, the process pinned (taskset -c N)";
 
-void ArithmeticWarnings(const SuiteReport& report, const ArithmeticResult& r, std::vector<Warning>& warnings) {
+// What each arithmetic shows of one kind of noise, joined into one warning.
+struct Findings {
+  std::vector<std::string> medianIntervals;
+  std::vector<std::string> ratioIntervals;
+  std::vector<std::string> outliers;
+  std::vector<std::string> shortSamples;
+};
+
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string text;
+  for (const std::string& part : parts) {
+    text += (text.empty() ? "" : ", ") + part;
+  }
+  return text;
+}
+
+void Find(const SuiteReport& report, const ArithmeticResult& r, Findings& findings) {
   const SampleStatistics& t = r.time;
   if (t.count >= kFewestFor95 && t.median > 0 && HalfWidth(t.median, t.medianInterval) > kWideInterval) {
-    warnings.push_back({WarningKind::WideInterval,
-                        r.name + ": the median pass's 95 % interval reaches " +
-                            Printed("%.1f", 100 * HalfWidth(t.median, t.medianInterval)) +
-                            " % from the median (above 2 %)",
-                        kMoreRounds});
+    findings.medianIntervals.push_back(r.name + " " + Printed("%.1f %%", 100 * HalfWidth(t.median, t.medianInterval)));
   }
   if (t.count >= kFewestFor95 && r.ratioToDouble && r.ratioToDouble->value > 0 &&
       HalfWidth(r.ratioToDouble->value, r.ratioToDouble->interval) > kWideInterval) {
-    warnings.push_back({WarningKind::WideInterval,
-                        r.name + ": the ratio to double's 95 % interval reaches " +
-                            Printed("%.1f", 100 * HalfWidth(r.ratioToDouble->value, r.ratioToDouble->interval)) +
-                            " % from the ratio (above 2 %)",
-                        kMoreRounds});
+    findings.ratioIntervals.push_back(r.name + " " +
+                                      Printed("%.1f %%", 100 * HalfWidth(r.ratioToDouble->value, r.ratioToDouble->interval)));
   }
   if (t.outliers > 0) {
-    warnings.push_back({WarningKind::Outliers,
-                        r.name + ": " + std::to_string(t.outliers) + " of " + std::to_string(t.count) +
-                            " samples beyond Tukey's fences (1.5 interquartile ranges outside the quartiles)",
-                        "a quieter machine, the process pinned (taskset -c N), more warm-up passes (--warmup)"});
+    findings.outliers.push_back(r.name + " " + std::to_string(t.outliers) + " of " + std::to_string(t.count));
   }
   const double sampleNs = t.median * static_cast<double>(r.batch);
   if (report.clockResolutionNs > 0 && sampleNs < kClockStepsPerSample * report.clockResolutionNs) {
+    findings.shortSamples.push_back(r.name + " " + Printed("%.0f ns", sampleNs));
+  }
+}
+
+void ArithmeticWarnings(const SuiteReport& report, std::vector<Warning>& warnings) {
+  Findings f;
+  for (const ArithmeticResult& r : report.results) {
+    Find(report, r, f);
+  }
+  if (!f.medianIntervals.empty()) {
+    warnings.push_back({WarningKind::WideInterval,
+                        "the median pass's 95 % interval reaches beyond 2 % of the median: " + Joined(f.medianIntervals),
+                        kMoreRounds});
+  }
+  if (!f.ratioIntervals.empty()) {
+    warnings.push_back({WarningKind::WideInterval,
+                        "the ratio to double's 95 % interval reaches beyond 2 % of the ratio: " + Joined(f.ratioIntervals),
+                        kMoreRounds});
+  }
+  if (!f.outliers.empty()) {
+    warnings.push_back({WarningKind::Outliers,
+                        "samples beyond Tukey's fences (1.5 interquartile ranges outside the quartiles): " +
+                            Joined(f.outliers),
+                        "a quieter machine, the process pinned (taskset -c N), more warm-up passes (--warmup)"});
+  }
+  if (!f.shortSamples.empty()) {
     warnings.push_back({WarningKind::ShortSamples,
-                        r.name + ": a sample lasts " + Printed("%.0f", sampleNs) + " ns, under 1000 times the clock's " +
-                            Printed("%.0f", report.clockResolutionNs) + " ns resolution",
-                        "longer samples (--min-sample-time, or the default) or more iterations"});
+                        "samples under 1000 times the clock's " + Printed("%.0f", report.clockResolutionNs) +
+                            " ns resolution: " + Joined(f.shortSamples),
+                        "longer samples (--min-sample-time, or its default) or more iterations"});
   }
 }
 
@@ -112,9 +144,7 @@ std::vector<Warning> DecideWarnings(const SuiteReport& report) {
                             std::to_string(kFewestFor95) + "); the intervals are the whole range",
                         "more rounds (--passes 6 or more)"});
   }
-  for (const ArithmeticResult& r : report.results) {
-    ArithmeticWarnings(report, r, warnings);
-  }
+  ArithmeticWarnings(report, warnings);
   HostWarnings(report.host, warnings);
   if (report.clockStepsBack > 0) {
     warnings.push_back({WarningKind::ClockBackwards,

@@ -49,7 +49,7 @@ TEST(DecideWarnings, NamesEachNoiseFromItsOwnCondition) {
        {WarningKind::Outliers}},
       {"samples shorter than 1000 clock steps",
        [](SuiteReport& r) { r.clockResolutionNs = 1000; },
-       {WarningKind::ShortSamples, WarningKind::ShortSamples}},
+       {WarningKind::ShortSamples}},
       {"too few rounds for 95 %",
        [](SuiteReport& r) {
          r.rounds = 5;
@@ -73,6 +73,14 @@ TEST(DecideWarnings, NamesEachNoiseFromItsOwnCondition) {
     c.change(report);
     EXPECT_EQ(Kinds(report), c.kinds) << c.name;
   }
+}
+
+TEST(DecideWarnings, NamesEveryArithmeticOfAKindInOneWarning) {
+  SuiteReport report = SampleReport();
+  report.clockResolutionNs = 1000;
+  const std::vector<Warning> warnings = DecideWarnings(report);
+  ASSERT_EQ(warnings.size(), 1U);
+  EXPECT_EQ(warnings[0].figure, "samples under 1000 times the clock's 1000 ns resolution: double 197200 ns, mpfr:2 30000 ns");
 }
 
 TEST(WarningLines, OneLinePerWarningWithWhatToDo) {
