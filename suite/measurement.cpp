@@ -100,10 +100,12 @@ Measurement Measure(const std::vector<Arithmetic*>& arithmetics, const Measureme
         counted[a].instructions += reading.instructions;
       }
       samples.passNs.push_back(elapsed / static_cast<double>(samples.batch));
-      const TimePoint now = clock.Now();
-      const double secondsPerRound = SecondsBetween(begin, now) / round;
-      progress.Update("round " + std::to_string(round) + " of " + std::to_string(planned),
-                      secondsPerRound * (planned - round) + afterNs * 1e-9, now);
+      if (progress.Enabled()) {
+        const TimePoint now = clock.Now();
+        const double secondsPerRound = SecondsBetween(begin, now) / round;
+        progress.Update("round " + std::to_string(round) + " of " + std::to_string(planned),
+                        secondsPerRound * (planned - round) + afterNs * 1e-9, now);
+      }
     }
     const double seconds = SecondsBetween(begin, clock.Now());
     if (round >= plan.maxRounds || (round >= plan.minRounds && seconds >= plan.minSeconds)) {

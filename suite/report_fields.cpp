@@ -64,7 +64,7 @@ std::vector<Field> HostFields(const HostInfo& h) {
           TextField("build_flags", h.buildFlags, host),
           TextField("c_library", h.cLibrary, host),
           TextField("date_utc", h.dateUtc, host),
-          TextField("host_name", h.hostName, host),
+          TextField("name", h.hostName, host),
           TextField("kernel", h.kernel, host),
           IntegerField("online_processors", h.onlineProcessors, host),
           TextField("affinity", h.affinity, host),
