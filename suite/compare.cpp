@@ -100,7 +100,8 @@ std::vector<Comparison> CompareRuns(const SavedRun& baseline, const std::vector<
   std::vector<Comparison> comparisons;
   for (const ArithmeticResult& result : results) {
     for (const auto& [name, samples] : baseline.samplesNs) {
-      if (name == result.name && !result.samplesNs.empty()) {
+      // A median of zero (a clock that stood still) has no change to give.
+      if (name == result.name && !result.samplesNs.empty() && Median(samples) > 0 && Median(result.samplesNs) > 0) {
         comparisons.push_back(CompareSamples(name, samples, result.samplesNs, random));
       }
     }

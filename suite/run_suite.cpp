@@ -5,6 +5,7 @@
 #include "suite/progress.hpp"
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <memory>
 #include <random>
@@ -55,7 +56,12 @@ void AddRatios(std::vector<ArithmeticResult>& results) {
   for (const ArithmeticResult& reference : results) {
     if (reference.name == "double") {
       for (ArithmeticResult& result : results) {
-        result.ratioToDouble = PairedRatio(result.samplesNs, reference.samplesNs);
+        // No ratio where no pair of rounds has a time above zero (a clock
+        // that stood still or went back).
+        const RatioEstimate ratio = PairedRatio(result.samplesNs, reference.samplesNs);
+        if (std::isfinite(ratio.value)) {
+          result.ratioToDouble = ratio;
+        }
       }
     }
   }
