@@ -1,8 +1,8 @@
 // The suite's own cost per sample (two clock reads through the forward
 // clock, the store of the time, the round's shuffle, the progress check, the
 // call of the pass) beside the pass it times: the double kernel of 2500
-// iterations. Interleaved with repetitions:
-//   suite_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+// iterations, in interleaved rounds:
+//   suite_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include "suite/arithmetic.hpp"
 #include "suite/clock.hpp"
 #include "suite/measurement.hpp"

@@ -1,5 +1,7 @@
 #include "suite/arithmetic.hpp"
 
+#include "suite/quoted.hpp"
+
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -38,7 +40,7 @@ namespace {
 // The precision of "mpfr:BITS", or the problem with it.
 std::unique_ptr<Arithmetic> MakeMpfrNamed(const std::string& bitsText, std::string& problem) {
   if (bitsText.empty() || bitsText.find_first_not_of("0123456789") != std::string::npos) {
-    problem = "mpfr precision '" + bitsText + "' is not a whole number";
+    problem = "mpfr precision " + Quoted(bitsText) + " is not a whole number";
     return nullptr;
   }
   const int bits = bitsText.size() <= 5 ? std::atoi(bitsText.c_str()) : kMaxMpfrBits + 1;
@@ -74,7 +76,7 @@ std::unique_ptr<Arithmetic> MakeArithmetic(const std::string& name, std::string&
       return arithmetic;
     }
   }
-  problem = "unknown arithmetic '" + name + "'";
+  problem = "unknown arithmetic " + Quoted(name);
   return nullptr;
 }
 

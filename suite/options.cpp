@@ -1,16 +1,19 @@
 #include "suite/options.hpp"
 
 #include "suite/arithmetic.hpp"
+#include "suite/quoted.hpp"
 
 #include <getopt.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <string>
+#include <string_view>
 
 namespace kluven::suite {
 namespace {
@@ -41,23 +44,35 @@ std::string Joined(const std::vector<std::string>& names) {
   return text;
 }
 
-// A whole number in [minimum, maximum], or the problem with `text`.
-bool ParseCount(const char* optionName, const char* text, long minimum, long maximum, long& value,
+bool AllDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// A count in [minimum, maximum]: decimal digits and nothing else (no sign,
+// no blank), or the problem with `text`.
+bool ParseCount(const char* optionName, std::string_view text, long minimum, long maximum, long& value,
                 std::string& problem) {
   const std::string prefix = std::string("--") + optionName + ": ";
-  char* end = nullptr;
-  errno = 0;
-  const long parsed = std::strtol(text, &end, 10);
-  if (*text == '\0' || *end != '\0' || *text == ' ' || *text == '+') {
-    problem = prefix + "'" + text + "' is not a whole number";
+  const std::string range = " is out of range " + std::to_string(minimum) + ".." + std::to_string(maximum);
+  // -3 is a whole number, out of range; -0 is not a count.
+  const bool negative = text.starts_with('-') && AllDigits(text.substr(1)) &&
+                        text.find_first_not_of("-0") != std::string_view::npos;
+  if (negative) {
+    problem = prefix + std::string(text) + range;
     return false;
   }
-  if (parsed == 0 && minimum > 0) {
+  if (!AllDigits(text)) {
+    problem = prefix + Quoted(text) + " is not a whole number";
+    return false;
+  }
+  long parsed = 0;
+  const bool tooLarge = std::from_chars(text.data(), text.data() + text.size(), parsed).ec != std::errc();
+  if (!tooLarge && parsed == 0 && minimum > 0) {
     problem = prefix + "must be positive, not 0";
     return false;
   }
-  if (errno == ERANGE || parsed < minimum || parsed > maximum) {
-    problem = prefix + text + " is out of range " + std::to_string(minimum) + ".." + std::to_string(maximum);
+  if (tooLarge || parsed < minimum || parsed > maximum) {
+    problem = prefix + std::string(text) + range;
     return false;
   }
   value = parsed;
@@ -75,7 +90,7 @@ bool ParseArithmetics(const std::string& list, std::vector<std::string>& names, 
       return false;
     }
     if (std::find(names.begin(), names.end(), name) != names.end()) {
-      problem = "--arith: '" + name + "' is listed twice";
+      problem = "--arith: " + Quoted(name) + " is listed twice";
       return false;
     }
     names.push_back(name);
@@ -98,7 +113,7 @@ bool ParseFormat(const std::string& text, Format& format, std::string& problem) 
       return true;
     }
   }
-  problem = "--format: unknown format '" + text + "' (table, csv, json, markdown or gbench)";
+  problem = "--format: unknown format " + Quoted(text) + " (table, csv, json, markdown or gbench)";
   return false;
 }
 
@@ -121,10 +136,11 @@ bool ParseSeconds(const char* optionName, const char* text, bool positive, doubl
   char* end = nullptr;
   const double parsed = std::strtod(text, &end);
   if (*text == '\0' || *end != '\0' || std::strspn(text, "0123456789.") != std::strlen(text)) {
-    problem = prefix + "'" + text + "' is not a number of seconds";
+    problem = prefix + Quoted(text) + " is not a number of seconds";
     return false;
   }
   if ((positive && parsed == 0) || parsed > 86400) {
+    // Only digits and a point by now: safe to show as given.
     problem = prefix + text + " is out of range " + (positive ? "(0" : "[0") + ", 86400] seconds";
     return false;
   }
@@ -137,7 +153,7 @@ bool ParseSeed(const char* text, std::uint64_t& seed, std::string& problem) {
   errno = 0;
   const unsigned long long parsed = std::strtoull(text, &end, 10);
   if (*text == '\0' || *end != '\0' || std::strspn(text, "0123456789") != std::strlen(text) || errno == ERANGE) {
-    problem = std::string("--seed: '") + text + "' is not a whole number 0..18446744073709551615";
+    problem = "--seed: " + Quoted(text) + " is not a whole number 0..18446744073709551615";
     return false;
   }
   seed = parsed;
@@ -151,7 +167,7 @@ bool ParseTimeUnit(const std::string& text, TimeUnit& unit, std::string& problem
       return true;
     }
   }
-  problem = "--time-unit: unknown unit '" + text + "' (ns, us, ms or s)";
+  problem = "--time-unit: unknown unit " + Quoted(text) + " (ns, us, ms or s)";
   return false;
 }
 
@@ -275,13 +291,13 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     const std::string given = optopt > 0 && optopt < kArith ? std::string("-") + static_cast<char>(optopt)
                                                             : std::string(argv[optind - 1]);
     if (id == '?' && given.starts_with("--") && OptionsStartingWith(given).size() > 1) {
-      return {std::nullopt, "option '" + given + "' is ambiguous: " + Joined(OptionsStartingWith(given))};
+      return {std::nullopt, "option " + Quoted(given) + " is ambiguous: " + Joined(OptionsStartingWith(given))};
     }
     if (id == '?') {
-      return {std::nullopt, "unknown option '" + given + "'"};
+      return {std::nullopt, "unknown option " + Quoted(given)};
     }
     if (id == ':') {
-      return {std::nullopt, "option '" + given + "' needs a value"};
+      return {std::nullopt, "option " + Quoted(given) + " needs a value"};
     }
     std::string problem;
     if (!Apply(id, optarg, options, problem)) {
@@ -296,7 +312,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     options.format = FormatOfName(options.output);
   }
   if (optind < argc) {
-    return {std::nullopt, std::string("unexpected argument '") + argv[optind] + "'"};
+    return {std::nullopt, "unexpected argument " + Quoted(argv[optind])};
   }
   return {options, ""};
 }

@@ -1,5 +1,7 @@
 #include "suite/progress.hpp"
 
+#include "suite/signal_cleanup.hpp"
+
 #include <unistd.h>
 
 #include <cmath>
@@ -37,6 +39,7 @@ std::string HoursMinutesSeconds(double seconds) {
 void Progress::Draw(const std::string& activity, std::optional<double> secondsLeft) {
   // Carriage return and erase to the end of the line, so each draw replaces
   // the last.
+  SetLineToErase(fileno(sink_));  // and a signal that ends the run erases it
   const std::string left = secondsLeft ? ", about " + HoursMinutesSeconds(*secondsLeft) + " left" : "";
   std::fprintf(sink_, "\r\033[K%s%s", activity.c_str(), left.c_str());
   std::fflush(sink_);
@@ -48,6 +51,7 @@ void Progress::Clear() {
     std::fputs("\r\033[K", sink_);
     std::fflush(sink_);
     drawn_ = false;
+    SetLineToErase(-1);
   }
 }
 

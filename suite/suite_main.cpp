@@ -1,12 +1,16 @@
 // The program around the suite: bad input is status 2 with nothing
 // written; a report that cannot be written whole is status 1 with no
-// partial file left under the name given.
+// partial file left under the name given; SIGINT, SIGTERM and SIGHUP leave
+// nothing of the run behind.
 #include "suite/clock.hpp"
 #include "suite/compare.hpp"
 #include "suite/options.hpp"
 #include "suite/pending_file.hpp"
 #include "suite/progress.hpp"
+#include "suite/quoted.hpp"
+#include "suite/report_outputs.hpp"
 #include "suite/run_suite.hpp"
+#include "suite/signal_cleanup.hpp"
 
 #include <unistd.h>
 
@@ -29,6 +33,11 @@ constexpr const char* kProgram = "kluven_suite";
 int Fail(const std::string& problem) {
   std::fprintf(stderr, "%s: %s\n", kProgram, problem.c_str());
   return 1;
+}
+
+int BadInput(const std::string& problem) {
+  std::fprintf(stderr, "%s: %s\n%s\n", kProgram, problem.c_str(), UsageLine().c_str());
+  return 2;
 }
 
 // A closed pipe is then an error from write (EPIPE), not the end of the
@@ -65,11 +74,11 @@ bool LoadBaseline(const std::string& path, SavedRun& run, std::string& problem) 
   std::ostringstream text;
   text << in.rdbuf();
   if (!in) {
-    problem = "--compare: cannot read '" + path + "': " + std::strerror(errno);
+    problem = "--compare: cannot read " + Quoted(path) + ": " + std::strerror(errno);
     return false;
   }
   if (!ReadSavedRun(text.str(), run, problem)) {
-    problem = "--compare: '" + path + "': " + problem;
+    problem = "--compare: " + Quoted(path) + ": " + problem;
     return false;
   }
   return true;
@@ -82,10 +91,10 @@ constexpr int kSlowerStatus = 3;
 
 int SuiteMain(int argc, char** argv) {
   IgnoreBrokenPipes();
+  InstallSignalCleanup();
   const ParsedOptions parsed = ParseOptions(argc, argv);
   if (!parsed.options) {
-    std::fprintf(stderr, "%s: %s\n%s\n", kProgram, parsed.problem.c_str(), UsageLine().c_str());
-    return 2;
+    return BadInput(parsed.problem);
   }
   const SuiteOptions& options = *parsed.options;
   if (options.help) {
@@ -96,41 +105,27 @@ int SuiteMain(int argc, char** argv) {
   }
 
   SavedRun baseline;
-  std::string baselineProblem;
-  if (!options.compare.empty() && !LoadBaseline(options.compare, baseline, baselineProblem)) {
-    std::fprintf(stderr, "%s: %s\n%s\n", kProgram, baselineProblem.c_str(), UsageLine().c_str());
-    return 2;
-  }
-
-  // Both files are made before the run, so that one that cannot be is
-  // known at once.
   std::string problem;
-  PendingFile output;
-  PendingFile plot;
-  if ((!options.output.empty() && !output.Open(options.output, problem)) ||
-      (!options.plot.empty() && !plot.Open(options.plot, problem))) {
-    return Fail(problem);
+  if (!options.compare.empty() && !LoadBaseline(options.compare, baseline, problem)) {
+    return BadInput(problem);
   }
-
+  ReportOutputs outputs;
+  if (const int status = outputs.Open(options, problem); status != 0) {
+    return status == 2 ? BadInput(problem) : Fail(problem);
+  }
   SteadyClock clock;
   SuiteReport report = RunSuite(options, !options.quiet && StandardErrorIsTerminal(), clock);
   if (!options.compare.empty()) {
     report.baseline = options.compare;
     report.comparisons = CompareRuns(baseline, report.results, report.seed);
   }
-  const std::string text = Rendered(report, options.format);
-  if ((!options.plot.empty() && !plot.Write(PlotSvg(report), problem)) ||
-      (!options.output.empty() && !output.Write(text, problem)) ||
-      (!options.plot.empty() && !plot.Publish(problem)) ||
-      (!options.output.empty() && !output.Publish(problem))) {
+  const std::string plot = options.plot.empty() ? "" : PlotSvg(report);
+  if (outputs.Write(Rendered(report, options.format), plot, problem) != 0) {
     return Fail(problem);
   }
-  const int status = options.output.empty() ? WriteStandardOutput(text) : 0;
   // After the report, and only with it: they are about its figures.
-  if (status == 0) {
-    std::fputs(WarningLines(report.warnings).c_str(), stderr);
-  }
-  return status == 0 && options.failOnSlowdown && AnySlower(report.comparisons) ? kSlowerStatus : status;
+  std::fputs(WarningLines(report.warnings).c_str(), stderr);
+  return options.failOnSlowdown && AnySlower(report.comparisons) ? kSlowerStatus : 0;
 }
 
 }  // namespace kluven::suite

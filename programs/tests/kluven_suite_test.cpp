@@ -1,6 +1,7 @@
 // kluven_suite as a process: bad input, files and streams that cannot be
-// written, the three formats read back by real parsers, the plot read by an
-// XML parser, the help, and the progress line.
+// written, what each output name leads to, signals, the three formats read
+// back by real parsers, the plot read by an XML parser, the help, and the
+// progress line.
 #include "output_cases.hpp"
 #include "run_program.hpp"
 #include "suite/arithmetic.hpp"
@@ -8,7 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -65,6 +72,14 @@ class Folder {
 
   std::string operator/(const std::string& name) const { return (path_ / name).string(); }
   bool Empty() const { return fs::is_empty(path_); }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
  private:
   fs::path path_;
@@ -83,6 +98,17 @@ int Shell(const std::string& command, const std::string& input, std::string& out
 bool HasCommand(const std::string& name) {
   std::string unused;
   return Shell("command -v " + name, "", unused) == 0;
+}
+
+// Every line of standard error is a warning.
+bool OnlyWarnings(const std::string& standardError) {
+  std::istringstream lines(standardError);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("warning: ")) {
+      return false;
+    }
+  }
+  return true;
 }
 
 std::string MissingArithmetic() {
@@ -120,6 +146,8 @@ TEST(KluvenSuiteBadInput, StatusTwoOneLineAndTheUsageWithNothingWritten) {
       {{"--time-unit", "h"}, "--time-unit: unknown unit 'h' (ns, us, ms or s)"},
       {{"--fail-on-slowdown"}, "--fail-on-slowdown needs --compare"},
       {{"--compare", "/no/such/baseline.json"}, "--compare: cannot read '/no/such/baseline.json': No such file or directory"},
+      {{"--passes", "\n3"}, "--passes: '\\n3' is not a whole number"},
+      {{"--arith", "double,\033[2J"}, "--arith: unknown arithmetic '\\x1b[2J'"},
   };
   const std::string missing = MissingArithmetic();
   if (!missing.empty()) {
@@ -167,6 +195,133 @@ TEST(KluvenSuiteUnwritable, StatusOneAMessageAndNoPartialFile) {
   }
 }
 
+// `text` with each "@/" standing for the folder.
+std::string InFolder(const Folder& folder, std::string text) {
+  for (std::size_t at = text.find("@/"); at != std::string::npos; at = text.find("@/", at)) {
+    text.replace(at, 2, folder / "");
+  }
+  return text;
+}
+
+// Where the report goes for each kind of name. The names of standard output
+// are tried as /dev/fd/1, /proc/self/fd/1 and a link of the test's own, not
+// as /dev/stdout itself: a regression run as root would replace the
+// machine's /dev/stdout.
+TEST(KluvenSuiteOutputNames, ADescriptorDeviceOrPipeIsWrittenDirectly) {
+  enum class ReportIn { StandardOutput, Terminal, Fifo, Nowhere };
+  const struct {
+    const char* why;
+    std::string output;  // "@/" stands for the test's folder
+    OutputTo standardOutput;
+    std::string fileHolds;
+    ReportIn reportIn;
+  } cases[] = {
+      {"/proc/self/fd/1, a file", "/proc/self/fd/1", OutputTo::File, "", ReportIn::StandardOutput},
+      {"a link to /proc/self/fd/1, a file", "@/to-stdout", OutputTo::File, "", ReportIn::StandardOutput},
+      {"/dev/fd/1, a file that holds text", "/dev/fd/1", OutputTo::File, "earlier run\n", ReportIn::StandardOutput},
+      {"/dev/fd/1, a pipe", "/dev/fd/1", OutputTo::Pipe, "", ReportIn::StandardOutput},
+      {"/dev/fd/1, the terminal", "/dev/fd/1", OutputTo::Terminal, "", ReportIn::Terminal},
+      {"a FIFO", "@/fifo", OutputTo::Pipe, "", ReportIn::Fifo},
+      {"the null device", "/dev/null", OutputTo::Pipe, "", ReportIn::Nowhere},
+  };
+  for (const auto& c : cases) {
+    Folder folder;
+    fs::create_symlink("/proc/self/fd/1", folder / "to-stdout");
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    // A reader that is there before the run and reads after it: the report
+    // fits in the pipe's buffer.
+    const int fifo = ::open((folder / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fifo, 0);
+    RunOptions options;
+    options.arguments = Quick({"--output", InFolder(folder, c.output)});
+    options.output = c.standardOutput;
+    options.withTerminal = c.standardOutput == OutputTo::Terminal;
+    options.fileHolds = c.fileHolds;
+    const RunResult result = RunProgram(KLUVEN_SUITE_PATH, options);
+    std::string fromFifo(1 << 16, '\0');
+    const ssize_t length = ::read(fifo, fromFifo.data(), fromFifo.size());
+    fromFifo.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    ::close(fifo);
+
+    ASSERT_TRUE(result.exited) << c.why << ": signal " << result.signal;
+    EXPECT_EQ(result.exitStatus, 0) << c.why;
+    EXPECT_TRUE(OnlyWarnings(result.standardError)) << c.why << ": " << result.standardError;
+    const std::string& report = c.reportIn == ReportIn::StandardOutput ? result.standardOutput
+                                : c.reportIn == ReportIn::Terminal     ? result.terminal
+                                                                       : fromFifo;
+    if (c.reportIn == ReportIn::Nowhere) {
+      EXPECT_EQ(result.standardOutput + result.terminal + fromFifo, "") << c.why;
+    } else {
+      EXPECT_TRUE(report.starts_with(c.fileHolds + "kluven_suite ")) << c.why << ": " << report;
+      EXPECT_TRUE(std::regex_search(report, std::regex("\nreal48 +\\d+ .*\n$"))) << c.why << ": " << report;
+    }
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"fifo", "to-stdout"})) << c.why;
+    EXPECT_TRUE(fs::is_symlink(folder / "to-stdout")) << c.why;
+  }
+}
+
+TEST(KluvenSuiteOutputNames, OneFileForTheReportAndThePlotIsBadInput) {
+  const struct {
+    const char* why;
+    std::vector<std::string> arguments;  // "@/" stands for the test's folder
+    int status;
+    std::string problem;
+  } cases[] = {
+      {"one new name", {"--output", "@/r", "--plot", "@/r"}, 2, "--output '@/r' and --plot '@/r' are the same file"},
+      {"one file", {"--output", "@/old", "--plot", "@/old"}, 2,
+       "--output '@/old' and --plot '@/old' are the same file"},
+      {"a file and a link to it", {"--output", "@/old", "--plot", "@/link"}, 2,
+       "--output '@/old' and --plot '@/link' are the same file"},
+      {"the plot on standard output with the report", {"--plot", "/dev/fd/1"}, 2,
+       "--plot '/dev/fd/1' is standard output, where the report goes (give --output)"},
+      {"the plot on standard output, the report in a file", {"--output", "@/r", "--plot", "/dev/fd/1"}, 0, ""},
+      {"the null device takes both", {"--output", "/dev/null", "--plot", "/dev/null"}, 0, ""},
+  };
+  for (const auto& c : cases) {
+    Folder folder;
+    std::ofstream(folder / "old") << "old";
+    fs::create_symlink("old", folder / "link");
+    std::vector<std::string> arguments;
+    for (const std::string& argument : c.arguments) {
+      arguments.push_back(InFolder(folder, argument));
+    }
+    const RunResult result = RunSuite(Quick(arguments));
+    ASSERT_TRUE(result.exited) << c.why << ": signal " << result.signal;
+    EXPECT_EQ(result.exitStatus, c.status) << c.why;
+    EXPECT_EQ(ReadFile(folder / "old"), "old") << c.why;
+    if (c.status == 2) {
+      EXPECT_EQ(result.standardError,
+                "kluven_suite: " + InFolder(folder, c.problem) + "\n" + kluven::suite::UsageLine() + "\n");
+      EXPECT_EQ(result.standardOutput, "") << c.why;
+      EXPECT_EQ(folder.Names(), (std::vector<std::string>{"link", "old"})) << c.why;
+    } else {
+      EXPECT_TRUE(OnlyWarnings(result.standardError)) << c.why << ": " << result.standardError;
+    }
+  }
+}
+
+// A long run ended by a signal once its progress line shows: nothing of it
+// is left, neither a temporary file nor the line.
+TEST(KluvenSuiteSignals, EndTheRunLeavingNothingBehind) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    Folder folder;
+    RunOptions options;
+    options.withTerminal = true;
+    options.standardErrorToTerminal = true;
+    options.environment = {"KLUVEN_SUITE_PROGRESS_AFTER=0"};
+    options.arguments = {"--arith", "double", "--iterations", "1000", "--passes", "1000000", "--warmup", "0",
+                         "--output", folder / "r.txt", "--plot", folder / "p.svg"};
+    options.signalOnTerminal = signal;
+    options.signalOnTerminalText = "round ";
+    const RunResult result = RunProgram(KLUVEN_SUITE_PATH, options);
+    EXPECT_FALSE(result.exited) << strsignal(signal) << ": status " << result.exitStatus;
+    EXPECT_EQ(result.signal, signal) << strsignal(signal) << ": the shell shows 128 + signal";
+    EXPECT_TRUE(result.terminal.find("round ") != std::string::npos) << strsignal(signal);
+    EXPECT_TRUE(result.terminal.ends_with("\r\033[K")) << strsignal(signal) << ": " << result.terminal;
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{}) << strsignal(signal);
+  }
+}
+
 // The report in `format` read by Python's own parser through `script`,
 // which prints what it found; empty with the test skipped without python3.
 std::string ReadByPython(const std::string& format, const std::string& script) {
@@ -209,17 +364,6 @@ TEST(KluvenSuiteFormats, JsonIsReadByARealParser) {
             "2 3 True ['few_samples']\n"
             "double 53 3 True True\n"
             "real48 40 3 True True\n");
-}
-
-// Every line of standard error is a warning.
-bool OnlyWarnings(const std::string& standardError) {
-  std::istringstream lines(standardError);
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.starts_with("warning: ")) {
-      return false;
-    }
-  }
-  return true;
 }
 
 TEST(KluvenSuiteFormats, TableHasOneRowPerArithmeticAndTheHost) {

@@ -42,8 +42,11 @@ constexpr std::chrono::seconds kRunDeadline(60);
 #endif
 
 // Reads from the given descriptors until each reports end of input (a pty
-// master reports EIO once the last slave is closed), or the deadline.
-void Drain(int out, int err, int master, RunResult& result) {
+// master reports EIO once the last slave is closed), or the deadline, at
+// which the child is killed. Sends the signal the options ask for once the
+// terminal shows its text.
+void Drain(pid_t child, const RunOptions& options, int out, int err, int master, RunResult& result) {
+  bool signalDue = options.signalOnTerminal != 0;
   std::string* targets[3] = {&result.standardOutput, &result.standardError, &result.terminal};
   int fds[3] = {out, err, master};
   const auto deadline = std::chrono::steady_clock::now() + kRunDeadline;
@@ -57,7 +60,11 @@ void Drain(int out, int err, int master, RunResult& result) {
         index[count++] = i;
       }
     }
-    if (count == 0 || std::chrono::steady_clock::now() > deadline) {
+    if (count == 0) {
+      return;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
       return;
     }
     if (::poll(polls, count, 1000) <= 0) {
@@ -71,6 +78,10 @@ void Drain(int out, int err, int master, RunResult& result) {
       const ssize_t n = ::read(polls[p].fd, buffer, sizeof buffer);
       if (n > 0) {
         targets[index[p]]->append(buffer, static_cast<std::size_t>(n));
+        if (signalDue && result.terminal.find(options.signalOnTerminalText) != std::string::npos) {
+          ::kill(child, options.signalOnTerminal);
+          signalDue = false;
+        }
       } else {
         ::close(fds[index[p]]);
         fds[index[p]] = -1;
@@ -129,6 +140,9 @@ RunResult RunProgram(const std::string& path, const RunOptions& options) {
   if (options.output == OutputTo::File) {
     fileFd = ::mkstemp(fileName);
     Check(fileFd >= 0, "mkstemp");
+    Check(::write(fileFd, options.fileHolds.data(), options.fileHolds.size()) ==
+              static_cast<ssize_t>(options.fileHolds.size()),
+          "write");
   }
   int master = -1;
   int slave = -1;
@@ -199,7 +213,7 @@ RunResult RunProgram(const std::string& path, const RunOptions& options) {
       ::close(fd);
     }
   }
-  Drain(outPipe[0], errPipe[0], master, result);
+  Drain(child, options, outPipe[0], errPipe[0], master, result);
 
   int status = 0;
   ::waitpid(child, &status, 0);

@@ -32,6 +32,13 @@ struct RunOptions {
   bool standardErrorToTerminal = false;
   // NAME=VALUE settings added to the test's own environment.
   std::vector<std::string> environment = {};
+  // With OutputTo::File: what the file holds before the run; the program's
+  // standard output starts after it.
+  std::string fileHolds = {};
+  // When not 0, sent to the program as soon as the terminal has shown
+  // `signalOnTerminalText` (needs withTerminal).
+  int signalOnTerminal = 0;
+  std::string signalOnTerminalText = {};
 };
 
 struct RunResult {

@@ -121,6 +121,22 @@ TEST(ParseOptions, NamesTheProblemWithBadInput) {
       {{"--seed", "+1"}, "--seed: '+1' is not a whole number 0..18446744073709551615"},
       {{"--time-unit", "min"}, "--time-unit: unknown unit 'min' (ns, us, ms or s)"},
       {{"--fail-on-slowdown"}, "--fail-on-slowdown needs --compare"},
+      // A count is decimal digits and nothing else.
+      {{"--iterations", "\t5"}, "--iterations: '\\t5' is not a whole number"},
+      {{"--iterations", "\n5"}, "--iterations: '\\n5' is not a whole number"},
+      {{"--iterations", " 5"}, "--iterations: ' 5' is not a whole number"},
+      {{"--iterations", "+5"}, "--iterations: '+5' is not a whole number"},
+      {{"--passes", "5 "}, "--passes: '5 ' is not a whole number"},
+      {{"--warmup", "-0"}, "--warmup: '-0' is not a whole number"},
+      {{"--warmup", "0x10"}, "--warmup: '0x10' is not a whole number"},
+      // What was given is quoted, with its control characters escaped.
+      {{"--colour\n--arith=x"}, "unknown option '--colour\\n--arith=x'"},
+      {{"-\033"}, "unknown option '-\\x1b'"},
+      {{"a\rb"}, "unexpected argument 'a\\rb'"},
+      {{"--arith", "double,\033[31mred"}, "--arith: unknown arithmetic '\\x1b[31mred'"},
+      {{"--arith", "mpfr:6\n4"}, "--arith: mpfr precision '6\\n4' is not a whole number"},
+      {{"--arith", "it's"}, "--arith: unknown arithmetic 'it\\'s'"},
+      {{"--format", "csv\n"}, "--format: unknown format 'csv\\n' (table, csv, json, markdown or gbench)"},
   };
   for (const auto& c : cases) {
     const ParsedOptions parsed = Parse(c.words);
