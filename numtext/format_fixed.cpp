@@ -109,7 +109,7 @@ char DigitAtPlace(const KeptDigits& kept, int place) {
 
 // Sign, at most 40 integer digits (39 below 1.7e38, one more after a carry),
 // point, 11 decimals.
-constexpr std::size_t kMaxTextLength = 64;
+constexpr std::size_t kMaxTextLength = FixedText::kMaxCharacters;
 
 }  // namespace
 
@@ -181,7 +181,7 @@ FixedText FormatFixed(Real48 x, std::uint16_t width, std::uint16_t decimals) {
     }
   }
 
-  const std::size_t blanks = width > length ? width - length : 0;
+  const auto blanks = static_cast<std::uint16_t>(width > length ? width - length : 0);
   return FixedText(blanks, std::string_view(text.data(), length));
 }
 

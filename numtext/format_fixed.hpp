@@ -10,9 +10,9 @@
 // integer m times 2^s with s from -167 to 87; it equals m * 5^-s * 10^s when s
 // is negative and m * 2^s otherwise, so an integer held in base 10^9 limbs and
 // multiplied by powers of 5 or 2 gives the decimal digits directly, with no
-// division and no rounding. The text is written straight into a fixed-capacity
-// buffer that is returned by value: nothing is allocated, so a timed path can
-// format, and no locale is consulted.
+// division and no rounding. The result holds the count of blanks and the few
+// characters by value: nothing is allocated, so a timed path can format, and no
+// locale is consulted.
 #pragma once
 
 #include "real48/real48.hpp"
@@ -33,28 +33,29 @@ struct DecimalDigits {
 
 DecimalDigits LeadingDecimalDigits(Real48 x);
 
-// A text of at most kCapacity characters, held in place: blanks, then the
-// given characters.
+// A right-aligned text as a count of leading blanks and the characters after
+// them, a few dozen bytes whatever the field's width: the blanks are written
+// where the text is written (rtl::Write takes it as it is).
 class FixedText {
  public:
-  // The widest field a 16-bit width asks for; a text wider than its field is
-  // at most 53 characters (sign, 40 digits, point and 11 decimals).
-  static constexpr std::size_t kCapacity = 65535;
+  // Sign, 40 integer digits, point and 11 decimals.
+  static constexpr std::size_t kMaxCharacters = 53;
 
-  // blanks + text.size() is at most kCapacity.
-  FixedText(std::size_t blanks, std::string_view text) : length_(blanks + text.size()) {
-    for (std::size_t i = 0; i < blanks; ++i) chars_[i] = ' ';
-    for (std::size_t i = 0; i < text.size(); ++i) chars_[blanks + i] = text[i];
+  // characters.size() is at most kMaxCharacters.
+  FixedText(std::uint16_t blanks, std::string_view characters)
+      : blanks_(blanks), length_(static_cast<std::uint8_t>(characters.size())) {
+    for (std::size_t i = 0; i < characters.size(); ++i) chars_[i] = characters[i];
   }
 
-  std::string_view View() const { return {chars_.data(), length_}; }
-  // Passes as a string_view wherever text is written.
-  operator std::string_view() const { return View(); }
-  friend bool operator==(const FixedText& a, std::string_view b) { return a.View() == b; }
+  std::size_t Blanks() const { return blanks_; }
+  std::string_view Characters() const { return {chars_.data(), length_}; }
+  std::size_t Size() const { return Blanks() + length_; }
+
 
  private:
-  std::array<char, kCapacity> chars_;
-  std::size_t length_;
+  std::uint16_t blanks_;
+  std::uint8_t length_;
+  std::array<char, kMaxCharacters> chars_;
 };
 
 // The text of x with min(decimals, 11) decimals, blanks in front up to width

@@ -11,6 +11,8 @@
 #include <cstdio>
 #endif
 #if defined(KLUVEN_SUITE_BINARY128_FLOAT128)
+#include "suite/quad_maths.hpp"
+
 #include <quadmath.h>
 #endif
 
@@ -20,17 +22,6 @@ namespace kluven::suite {
 using Binary128Traits = LongDoubleTraits;
 #elif defined(KLUVEN_SUITE_BINARY128_FLOAT128)
 namespace {
-
-__extension__ using Quad = __float128;
-
-struct QuadMaths {
-  static Quad Sqrt(Quad x) { return sqrtq(x); }
-  static Quad Log(Quad x) { return logq(x); }
-  static Quad Exp(Quad x) { return expq(x); }
-  static Quad Atan(Quad x) { return atanq(x); }
-  static Quad Sin(Quad x) { return sinq(x); }
-  static Quad Cos(Quad x) { return cosq(x); }
-};
 
 struct Binary128Traits {
   using Real = HostReal<Quad, QuadMaths>;

@@ -3,6 +3,7 @@
 // columns are the JSON report's names flattened (report_fields.hpp); the
 // samples, warnings and comparison are left out. Fields that hold a comma,
 // quote or line end are quoted, quotes doubled; an absent figure is empty.
+#include "suite/csv_text.hpp"
 #include "suite/report.hpp"
 #include "suite/report_fields.hpp"
 
@@ -11,21 +12,6 @@
 
 namespace kluven::suite {
 namespace {
-
-std::string Quoted(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) {
-    return text;
-  }
-  std::string quoted = "\"";
-  for (const char c : text) {
-    quoted += c;
-    if (c == '"') {
-      quoted += c;
-    }
-  }
-  quoted += '"';
-  return quoted;
-}
 
 std::vector<Field> RowFields(const SuiteReport& report, const ArithmeticResult& result) {
   std::vector<Field> fields = ProgramFields(report);
@@ -36,14 +22,11 @@ std::vector<Field> RowFields(const SuiteReport& report, const ArithmeticResult& 
 }
 
 std::string Line(const std::vector<Field>& fields, bool header) {
-  std::string line;
+  std::vector<std::string> cells;
   for (const Field& field : fields) {
-    if (!line.empty()) {
-      line += ',';
-    }
-    line += Quoted(header ? FlatName(field) : field.text);
+    cells.push_back(header ? FlatName(field) : field.text);
   }
-  return line + '\n';
+  return csv::Line(cells);
 }
 
 }  // namespace

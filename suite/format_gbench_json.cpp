@@ -3,7 +3,6 @@
 // order) and the mean, median, stddev and cv aggregates per arithmetic,
 // named "kluven_suite/<arithmetic>". Times are per pass in the report's
 // unit; the suite measures wall time only, so cpu_time repeats real_time.
-#include "suite/exact_number.hpp"
 #include "suite/json_text.hpp"
 #include "suite/report.hpp"
 
@@ -14,22 +13,20 @@
 namespace kluven::suite {
 namespace {
 
-std::string Number(double x) { return std::isfinite(x) ? ExactNumber(x) : "null"; }
-
 std::string Context(const SuiteReport& report) {
   const HostInfo& h = report.host;
-  const std::string load = h.load1 ? JsonNumbers({*h.load1, *h.load5, *h.load15}) : "[]";
-  return JsonObject({{"date", JsonString(h.dateUtc)},
-                     {"host_name", JsonString(h.hostName)},
-                     {"executable", JsonString("kluven_suite")},
+  const std::string load = h.load1 ? json::Numbers({*h.load1, *h.load5, *h.load15}) : "[]";
+  return json::Object({{"date", json::String(h.dateUtc)},
+                     {"host_name", json::String(h.hostName)},
+                     {"executable", json::String("kluven_suite")},
                      {"num_cpus", std::to_string(h.onlineProcessors)},
                      {"mhz_per_cpu", h.megahertz ? std::to_string(static_cast<long>(*h.megahertz)) : "0"},
                      {"cpu_scaling_enabled", h.governor && *h.governor != "performance" ? "true" : "false"},
                      {"caches", "[]"},
                      {"load_avg", load},
-                     {"library_build_type", JsonString(h.buildType == "Debug" ? "debug" : "release")},
+                     {"library_build_type", json::String(h.buildType == "Debug" ? "debug" : "release")},
                      {"json_schema_version", "1"},
-                     {"kluven_suite_version", JsonString(report.version)},
+                     {"kluven_suite_version", json::String(report.version)},
                      {"kluven_suite_seed", std::to_string(report.seed)},
                      {"kluven_suite_iterations", std::to_string(report.iterations)}},
                     1);
@@ -42,34 +39,34 @@ struct Row {
 };
 
 std::string Repetition(const Row& row, std::size_t index) {
-  const std::string time = Number(InUnit(row.result.samplesNs[index], row.report.timeUnit));
-  return JsonObject({{"name", JsonString(row.name)},
-                     {"run_name", JsonString(row.name)},
-                     {"run_type", JsonString("iteration")},
+  const std::string time = json::Number(InUnit(row.result.samplesNs[index], row.report.timeUnit));
+  return json::Object({{"name", json::String(row.name)},
+                     {"run_name", json::String(row.name)},
+                     {"run_type", json::String("iteration")},
                      {"repetitions", std::to_string(row.result.samplesNs.size())},
                      {"repetition_index", std::to_string(index)},
                      {"threads", "1"},
                      {"iterations", std::to_string(row.result.batch)},
                      {"real_time", time},
                      {"cpu_time", time},
-                     {"time_unit", JsonString(UnitName(row.report.timeUnit))}},
-                    kOneLine);
+                     {"time_unit", json::String(UnitName(row.report.timeUnit))}},
+                    json::kOneLine);
 }
 
 std::string Aggregate(const Row& row, const std::string& aggregate, double value, bool isTime) {
-  const std::string figure = Number(isTime ? InUnit(value, row.report.timeUnit) : value);
-  return JsonObject({{"name", JsonString(row.name + "_" + aggregate)},
-                     {"run_name", JsonString(row.name)},
-                     {"run_type", JsonString("aggregate")},
+  const std::string figure = json::Number(isTime ? InUnit(value, row.report.timeUnit) : value);
+  return json::Object({{"name", json::String(row.name + "_" + aggregate)},
+                     {"run_name", json::String(row.name)},
+                     {"run_type", json::String("aggregate")},
                      {"repetitions", std::to_string(row.result.samplesNs.size())},
                      {"threads", "1"},
-                     {"aggregate_name", JsonString(aggregate)},
-                     {"aggregate_unit", JsonString(isTime ? "time" : "percentage")},
+                     {"aggregate_name", json::String(aggregate)},
+                     {"aggregate_unit", json::String(isTime ? "time" : "percentage")},
                      {"iterations", std::to_string(row.result.samplesNs.size())},
                      {"real_time", figure},
                      {"cpu_time", figure},
-                     {"time_unit", JsonString(UnitName(row.report.timeUnit))}},
-                    kOneLine);
+                     {"time_unit", json::String(UnitName(row.report.timeUnit))}},
+                    json::kOneLine);
 }
 
 }  // namespace
@@ -87,7 +84,7 @@ std::string FormatGbenchJson(const SuiteReport& report) {
     rows.push_back(Aggregate(row, "stddev", t.standardDeviation, true));
     rows.push_back(Aggregate(row, "cv", t.mean > 0 ? t.standardDeviation / t.mean : 0.0, false));
   }
-  return JsonObject({{"context", Context(report)}, {"benchmarks", JsonArray(rows, 1)}}, 0) + "\n";
+  return json::Object({{"context", Context(report)}, {"benchmarks", json::Array(rows, 1)}}, 0) + "\n";
 }
 
 }  // namespace kluven::suite

@@ -4,37 +4,13 @@
 // not part of it: the program writes them on standard error.
 #include "suite/report.hpp"
 #include "suite/report_rows.hpp"
+#include "suite/text_columns.hpp"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 namespace kluven::suite {
-namespace {
-
-// The columns joined with two spaces, each padded to its widest cell; the
-// first column is left-aligned, the others right-aligned.
-std::string AlignedRows(const Rows& rows) {
-  std::vector<std::size_t> widths(rows.front().size(), 0);
-  for (const auto& row : rows) {
-    for (std::size_t c = 0; c < row.size(); ++c) {
-      widths[c] = std::max(widths[c], row[c].size());
-    }
-  }
-  std::string text;
-  for (const auto& row : rows) {
-    std::string line;
-    for (std::size_t c = 0; c < row.size(); ++c) {
-      const std::string padding(widths[c] - row[c].size(), ' ');
-      line += c == 0 ? row[c] + padding : "  " + padding + row[c];
-    }
-    line.erase(line.find_last_not_of(' ') + 1);
-    text += line + "\n";
-  }
-  return text;
-}
-
-}  // namespace
 
 std::string FormatTable(const SuiteReport& report) {
   std::string text = "kluven_suite " + report.version + ": " + RunSummary(report) + "\n";
@@ -45,15 +21,15 @@ std::string FormatTable(const SuiteReport& report) {
     text += '\n';
   }
   text += '\n';
-  text += AlignedRows(AccuracyRows(report));
+  text += ColumnText(AccuracyRows(report), "l");
   text += '\n';
-  text += AlignedRows(TimeRows(report));
+  text += ColumnText(TimeRows(report), "l");
   const Rows comparison = ComparisonRows(report);
   if (!comparison.empty()) {
     text += "\ncompared with ";
     text += report.baseline;
     text += '\n';
-    text += AlignedRows(comparison);
+    text += ColumnText(comparison, "l");
   }
   return text;
 }

@@ -2,11 +2,12 @@
 
 #include "suite/exact_number.hpp"
 
+#include <cmath>
 #include <cstdio>
 
-namespace kluven::suite {
+namespace kluven::suite::json {
 
-std::string JsonString(const std::string& text) {
+std::string String(const std::string& text) {
   std::string quoted = "\"";
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
@@ -25,8 +26,16 @@ std::string JsonString(const std::string& text) {
   return quoted;
 }
 
-std::string JsonObject(const Members& members, int depth) {
-  const std::string indent = depth == kOneLine ? "" : std::string(2 * static_cast<std::size_t>(depth), ' ');
+std::string Number(std::optional<double> x) { return x && std::isfinite(*x) ? ExactNumber(*x) : "null"; }
+
+namespace {
+
+std::string Indent(int depth) { return std::string(2 * static_cast<std::size_t>(depth), ' '); }
+
+}  // namespace
+
+std::string Object(const Members& members, int depth) {
+  const std::string indent = depth == kOneLine ? "" : Indent(depth);
   const std::string open = depth == kOneLine ? "{" : "{\n" + indent + "  ";
   const std::string between = depth == kOneLine ? ", " : ",\n" + indent + "  ";
   const std::string close = depth == kOneLine ? "}" : "\n" + indent + "}";
@@ -35,7 +44,7 @@ std::string JsonObject(const Members& members, int depth) {
     if (i > 0) {
       text += between;
     }
-    text += JsonString(members[i].first);
+    text += String(members[i].first);
     text += ": ";
     text += members[i].second;
   }
@@ -43,24 +52,33 @@ std::string JsonObject(const Members& members, int depth) {
   return text;
 }
 
-std::string JsonArray(const std::vector<std::string>& items, int depth) {
-  if (items.empty()) {
+std::string Array(const std::vector<std::string>& values, int depth) {
+  if (values.empty()) {
     return "[]";
   }
-  const std::string indent(2 * static_cast<std::size_t>(depth), ' ');
   std::string text = "[";
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    text += (i == 0 ? "\n" : ",\n") + indent + "  " + items[i];
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    text += (i == 0 ? "\n" : ",\n") + Indent(depth + 1) + values[i];
   }
-  return text + "\n" + indent + "]";
+  return text + "\n" + Indent(depth) + "]";
 }
 
-std::string JsonNumbers(const std::vector<double>& numbers) {
+std::string Numbers(const std::vector<double>& numbers) {
   std::string text = "[";
   for (std::size_t i = 0; i < numbers.size(); ++i) {
-    text += (i == 0 ? "" : ", ") + ExactNumber(numbers[i]);
+    text += (i == 0 ? "" : ", ") + Number(numbers[i]);
   }
   return text + "]";
 }
 
-}  // namespace kluven::suite
+std::string HostObject(const HostInfo& host, int depth) {
+  return Object({{"processor", String(host.processor)},
+                 {"compiler", String(host.compiler)},
+                 {"build_type", String(host.buildType)},
+                 {"build_flags", String(host.buildFlags)},
+                 {"c_library", String(host.cLibrary)},
+                 {"date_utc", String(host.dateUtc)}},
+                depth);
+}
+
+}  // namespace kluven::suite::json

@@ -1,23 +1,35 @@
-// Pieces of JSON text for the report writers: escaped strings, objects of
-// members whose values are already JSON, arrays.
+// The pieces of the suite's JSON: strings escaped, numbers with the 17
+// significant digits that give back the double, null for a figure that is
+// absent or not finite, objects one member a line or all on one.
 #pragma once
 
+#include "suite/host_info.hpp"
+
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace kluven::suite {
+namespace kluven::suite::json {
+
+std::string String(const std::string& text);
+std::string Number(std::optional<double> x);
 
 using Members = std::vector<std::pair<std::string, std::string>>;
 
-inline constexpr int kOneLine = -1;
+constexpr int kOneLine = -1;
 
-std::string JsonString(const std::string& text);
-// One member a line at nesting depth `depth`, or all on one line.
-std::string JsonObject(const Members& members, int depth);
-// Items one a line at `depth`.
-std::string JsonArray(const std::vector<std::string>& items, int depth);
-// Numbers on one line, 17 significant digits each.
-std::string JsonNumbers(const std::vector<double>& numbers);
+// An object of the members, each value already JSON: one member a line at
+// nesting depth `depth`, or all on one line.
+std::string Object(const Members& members, int depth);
 
-}  // namespace kluven::suite
+// An array of values already JSON, one a line at nesting depth `depth`.
+std::string Array(const std::vector<std::string>& values, int depth);
+
+// Numbers on one line, 17 significant digits each (null where not finite).
+std::string Numbers(const std::vector<double>& numbers);
+
+// The host block, at nesting depth `depth`.
+std::string HostObject(const HostInfo& host, int depth);
+
+}  // namespace kluven::suite::json

@@ -16,6 +16,11 @@ class MpfrReal {
     mpfr_init2(x_, bits);
     mpfr_set_si(x_, integer, MPFR_RNDN);
   }
+  // `x` rounded to nearest at `bits`.
+  MpfrReal(mpfr_srcptr x, mpfr_prec_t bits) {
+    mpfr_init2(x_, bits);
+    mpfr_set(x_, x, MPFR_RNDN);
+  }
   MpfrReal(const MpfrReal& other) {
     mpfr_init2(x_, mpfr_get_prec(other.x_));
     mpfr_set(x_, other.x_, MPFR_RNDN);
@@ -38,6 +43,7 @@ class MpfrReal {
   ~MpfrReal() { mpfr_clear(x_); }
 
   mpfr_srcptr Get() const { return x_; }
+  mpfr_ptr Get() { return x_; }
 
   friend MpfrReal operator+(const MpfrReal& a, const MpfrReal& b) { return Binary(mpfr_add, a, b); }
   friend MpfrReal operator*(const MpfrReal& a, const MpfrReal& b) { return Binary(mpfr_mul, a, b); }

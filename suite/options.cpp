@@ -2,6 +2,7 @@
 
 #include "suite/arithmetic.hpp"
 #include "suite/quoted.hpp"
+#include "suite/step_analysis.hpp"
 
 #include <getopt.h>
 
@@ -18,14 +19,17 @@
 namespace kluven::suite {
 namespace {
 
-enum OptionId { kArith = 1000, kIterations, kPasses, kWarmup, kFormat, kOutput, kPlot, kQuiet, kHelp, kVersion };
+enum OptionId {
+  kArith = 1000, kIterations, kPasses, kWarmup, kFormat, kOutput, kPlot, kSteps, kQuiet, kHelp, kVersion
+};
 enum MeasurementOptionId { kSeed = 1100, kMinTime, kMinSampleTime, kTimeUnit, kCompare, kFailOnSlowdown };
 
 const option kOptions[] = {
     {"arith", required_argument, nullptr, kArith},   {"iterations", required_argument, nullptr, kIterations},
     {"passes", required_argument, nullptr, kPasses}, {"warmup", required_argument, nullptr, kWarmup},
     {"format", required_argument, nullptr, kFormat}, {"output", required_argument, nullptr, kOutput},
-    {"plot", required_argument, nullptr, kPlot},     {"quiet", no_argument, nullptr, kQuiet},
+    {"plot", required_argument, nullptr, kPlot},     {"steps", no_argument, nullptr, kSteps},
+    {"quiet", no_argument, nullptr, kQuiet},
     {"help", no_argument, nullptr, kHelp},           {"version", no_argument, nullptr, kVersion},
     {"seed", required_argument, nullptr, kSeed},
     {"min-time", required_argument, nullptr, kMinTime},
@@ -255,6 +259,13 @@ bool Apply(int id, const char* value, SuiteOptions& options, std::string& proble
       return ParseFileName("output", value, options.output, problem);
     case kPlot:
       return ParseFileName("plot", value, options.plot, problem);
+    case kSteps:
+      if (!StepsAvailable()) {
+        problem = "--steps: this build has no MPFR, which the step errors are measured against";
+        return false;
+      }
+      options.steps = true;
+      return true;
     case kQuiet:
       options.quiet = true;
       return true;
@@ -314,6 +325,12 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   if (optind < argc) {
     return {std::nullopt, "unexpected argument " + Quoted(argv[optind])};
   }
+  if (options.steps && options.format == Format::GbenchJson) {
+    return {std::nullopt, "--format: gbench is not for --steps"};
+  }
+  if (options.steps && !options.compare.empty()) {
+    return {std::nullopt, "--compare is not for --steps"};
+  }
   return {options, ""};
 }
 
@@ -330,7 +347,7 @@ std::string ExactSeconds(double seconds) {
 std::string UsageLine() {
   return "usage: kluven_suite [--arith LIST] [--iterations N] [--passes P] [--warmup W] [--min-time S] "
          "[--min-sample-time S] [--seed N] [--format table|csv|json|markdown|gbench] [--time-unit ns|us|ms|s] "
-         "[--output FILE] [--plot FILE.svg] [--compare BASELINE.json] [--fail-on-slowdown] [--quiet] [--help] "
+         "[--output FILE] [--plot FILE.svg] [--compare BASELINE.json] [--fail-on-slowdown] [--steps] [--quiet] [--help] "
          "[--version]";
 }
 
@@ -369,13 +386,16 @@ std::string HelpText() {
          " rounds (default: " + ExactSeconds(kDefaultMinTimeSeconds) + ")\n"
          "  --min-sample-time S  a sample lasts at least S seconds (default: 1000 times the clock's resolution)\n"
          "  --seed N          the seed of the rounds' order (default: drawn at random; every report names it)\n"
-         "  --format F        table, csv, json, markdown or gbench (Google Benchmark's JSON)\n"
+         "  --format F        table, csv, json, markdown or gbench (Google Benchmark's JSON; not with --steps)\n"
          "                    (default: from the --output name, .json, .csv or .md, else table)\n"
          "  --time-unit U     ns, us, ms or s for the table, markdown and gbench (default: us)\n"
          "  --output FILE     write the report to FILE (default: standard output)\n"
          "  --plot FILE.svg   also draw each arithmetic's error against the iteration and its samples (default: no plot)\n"
          "  --compare FILE    compare with a report saved by --format json (default: none)\n"
          "  --fail-on-slowdown  with --compare, exit with status 3 when an arithmetic is significantly slower (default: off)\n"
+         "  --steps           instead of timing: each step's error in ulps against MPFR along the run, and\n"
+         "                    its part of the final error, alone and replayed (default: off; --passes and\n"
+         "                    --warmup unused)\n"
          "  --quiet           no progress line (default: a progress line on a terminal once a run has lasted a second)\n"
          "  --help            show this text and exit (default: off)\n"
          "  --version         show the version and exit (default: off)\n\n"

@@ -27,6 +27,7 @@ struct SuiteOptions {
   Format format = Format::Table;
   std::string output;  // empty: standard output
   std::string plot;    // empty: no plot
+  bool steps = false;  // each step's error and share of the final error instead of timing
   bool quiet = false;
   std::optional<std::uint64_t> seed;          // absent: drawn at the start, and printed
   double minTimeSeconds = kDefaultMinTimeSeconds;  // the rounds last at least this long

@@ -5,7 +5,7 @@
 // errors are all zero has no point on a log scale and breaks the line.
 #include "suite/report.hpp"
 #include "suite/plot_samples.hpp"
-#include "suite/svg.hpp"
+#include "suite/svg_text.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -24,17 +24,17 @@ constexpr double kBottom = kHeight - 60;
 
 
 // The y axis: the decades of the errors, 1e-17 to 1 when no error is above 0.
-Decades DecadesOf(const std::vector<ArithmeticResult>& results) {
+svg::Decades DecadesOf(const std::vector<ArithmeticResult>& results) {
   std::vector<const std::vector<double>*> series;
   for (const ArithmeticResult& r : results) {
     series.push_back(&r.errorTrajectory);
   }
-  return DecadesSpanned(series, {-17, 0});
+  return svg::DecadesSpanned(series, {-17, 0});
 }
 
 struct Scale {
   std::int32_t iterations;
-  Decades decades;
+  svg::Decades decades;
   double X(double iteration) const {
     const double span = std::max(iterations - 1, 1);
     return kLeft + (iteration - 1) / span * (kRight - kLeft);
@@ -58,7 +58,7 @@ std::string LinePath(const std::vector<double>& columns, const Scale& scale) {
     }
     const double iteration = (static_cast<double>(c) + 0.5) * iterationsPerColumn + 0.5;
     path += penDown ? " L" : " M";
-    path += SvgNumber(scale.X(iteration)) + " " + SvgNumber(scale.Y(largest));
+    path += svg::Fixed(scale.X(iteration)) + " " + svg::Fixed(scale.Y(largest));
     penDown = true;
   }
   return path;
@@ -79,23 +79,23 @@ std::int32_t TickStep(std::int32_t iterations) {
 
 std::string Axes(const Scale& scale) {
   std::string svg = "<g font-family=\"sans-serif\" font-size=\"12\" fill=\"#000\">\n";
-  svg += "<rect x=\"" + SvgNumber(kLeft) + "\" y=\"" + SvgNumber(kTop) + "\" width=\"" + SvgNumber(kRight - kLeft) +
-         "\" height=\"" + SvgNumber(kBottom - kTop) + "\" fill=\"none\" stroke=\"#000\"/>\n";
+  svg += "<rect x=\"" + svg::Fixed(kLeft) + "\" y=\"" + svg::Fixed(kTop) + "\" width=\"" + svg::Fixed(kRight - kLeft) +
+         "\" height=\"" + svg::Fixed(kBottom - kTop) + "\" fill=\"none\" stroke=\"#000\"/>\n";
   const int span = scale.decades.high - scale.decades.low;
   const int decadeStep = (span + 11) / 12;
   for (int k = scale.decades.low; k <= scale.decades.high; k += decadeStep) {
     const double y = scale.Y(std::pow(10.0, k));
-    svg += SvgLine(kLeft, y, kRight, y, "stroke=\"#ddd\"");
-    svg += SvgText(kLeft - 6, y + 4, "end", "1e" + std::to_string(k));
+    svg += svg::Line(kLeft, y, kRight, y, "stroke=\"#ddd\"");
+    svg += svg::Text(kLeft - 6, y + 4, "end", "1e" + std::to_string(k));
   }
   const std::int32_t step = TickStep(scale.iterations);
   for (std::int32_t i = step; i <= scale.iterations; i += step) {
-    svg += SvgLine(scale.X(i), kBottom, scale.X(i), kBottom + 5, "stroke=\"#000\"");
-    svg += SvgText(scale.X(i), kBottom + 18, "middle", std::to_string(i));
+    svg += svg::Line(scale.X(i), kBottom, scale.X(i), kBottom + 5, "stroke=\"#000\"");
+    svg += svg::Text(scale.X(i), kBottom + 18, "middle", std::to_string(i));
   }
-  svg += SvgText((kLeft + kRight) / 2, kHeight - 15, "middle", "iteration i");
-  svg += SvgText(20, (kTop + kBottom) / 2, "middle", "|A - (i + 1)|",
-              " transform=\"rotate(-90 20 " + SvgNumber((kTop + kBottom) / 2) + ")\"");
+  svg += svg::Text((kLeft + kRight) / 2, kHeight - 15, "middle", "iteration i");
+  svg += svg::Text(20, (kTop + kBottom) / 2, "middle", "|A - (i + 1)|",
+              " transform=\"rotate(-90 20 " + svg::Fixed((kTop + kBottom) / 2) + ")\"");
   return svg + "</g>\n";
 }
 
@@ -105,11 +105,11 @@ std::string PlotSvg(const SuiteReport& report) {
   const Scale scale{report.iterations, DecadesOf(report.results)};
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   const double height = kHeight + SamplesPanelHeight(report.results.size());
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + SvgNumber(kWidth) + "\" height=\"" + SvgNumber(height) +
-         "\" viewBox=\"0 0 " + SvgNumber(kWidth) + " " + SvgNumber(height) + "\">\n";
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + svg::Fixed(kWidth) + "\" height=\"" + svg::Fixed(height) +
+         "\" viewBox=\"0 0 " + svg::Fixed(kWidth) + " " + svg::Fixed(height) + "\">\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
   svg += "<g font-family=\"sans-serif\" font-size=\"15\">\n" +
-         SvgText(kWidth / 2, 28, "middle",
+         svg::Text(kWidth / 2, 28, "middle",
               "Error of the accumulator after each iteration, " + std::to_string(report.iterations) +
                   " iterations from 1") +
          "</g>\n";
@@ -117,14 +117,14 @@ std::string PlotSvg(const SuiteReport& report) {
   svg += "<g font-family=\"sans-serif\" font-size=\"12\">\n";
   for (std::size_t i = 0; i < report.results.size(); ++i) {
     const ArithmeticResult& r = report.results[i];
-    const std::string colour = SvgColour(i);
+    const std::string colour = svg::Colour(i);
     const std::string path = LinePath(r.errorTrajectory, scale);
     if (!path.empty()) {
       svg += "<path d=\"" + path.substr(1) + "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"1.5\"/>\n";
     }
     const double y = kTop + 10 + 20 * static_cast<double>(i);
-    svg += SvgLine(kRight + 15, y, kRight + 40, y, "stroke=\"" + colour + "\" stroke-width=\"3\"");
-    svg += SvgText(kRight + 46, y + 4, "start", r.name + (path.empty() ? " (no error)" : ""));
+    svg += svg::Line(kRight + 15, y, kRight + 40, y, "stroke=\"" + colour + "\" stroke-width=\"3\"");
+    svg += svg::Text(kRight + 46, y + 4, "start", r.name + (path.empty() ? " (no error)" : ""));
   }
   svg += "</g>\n";
   return svg + SamplesPanel(report, {kHeight, kLeft, kRight}) + "</svg>\n";

@@ -1,17 +1,12 @@
 #include "suite/report_rows.hpp"
 
-#include <cstdio>
+#include "suite/text_columns.hpp"
+
 #include <optional>
 #include <string>
 
 namespace kluven::suite {
 namespace {
-
-std::string Printed(const char* format, double x) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, x);
-  return text;
-}
 
 // Decimals that show a tenth of a nanosecond in every unit but seconds.
 int DecimalsFor(TimeUnit unit) {

@@ -11,6 +11,7 @@
 #include "suite/report_outputs.hpp"
 #include "suite/run_suite.hpp"
 #include "suite/signal_cleanup.hpp"
+#include "suite/step_analysis.hpp"
 
 #include <unistd.h>
 
@@ -87,6 +88,46 @@ bool LoadBaseline(const std::string& path, SavedRun& run, std::string& problem) 
 // Status 3: --fail-on-slowdown, and an arithmetic was significantly slower.
 constexpr int kSlowerStatus = 3;
 
+std::string RenderedSteps(const StepsReport& report, Format format) {
+  switch (format) {
+    case Format::Csv:
+      return FormatStepsCsv(report);
+    case Format::Json:
+      return FormatStepsJson(report);
+    case Format::Markdown:
+      return FormatStepsMarkdown(report);
+    case Format::GbenchJson:  // not with --steps (ParseOptions)
+    case Format::Table:
+      break;
+  }
+  return FormatStepsTable(report);
+}
+
+struct RunOutput {
+  std::string report;
+  std::string plot;      // when a plot is wanted
+  std::string notes;     // for standard error, before the report
+  std::string warnings;  // for standard error, once the report is written: they are about its figures
+  int status = 0;        // once everything is written
+};
+
+RunOutput RunTimedMode(const SuiteOptions& options, bool progressWanted, const SavedRun& baseline) {
+  SteadyClock clock;
+  SuiteReport report = RunSuite(options, progressWanted, clock);
+  if (!options.compare.empty()) {
+    report.baseline = options.compare;
+    report.comparisons = CompareRuns(baseline, report.results, report.seed);
+  }
+  return {Rendered(report, options.format), options.plot.empty() ? "" : PlotSvg(report), "",
+          WarningLines(report.warnings), options.failOnSlowdown && AnySlower(report.comparisons) ? kSlowerStatus : 0};
+}
+
+RunOutput RunStepsMode(const SuiteOptions& options, bool progressWanted) {
+  const StepsReport report = RunSteps(options, progressWanted);
+  return {RenderedSteps(report, options.format), options.plot.empty() ? "" : PlotStepsSvg(report),
+          options.format == Format::Table ? NoteLines(report) : "", "", 0};
+}
+
 }  // namespace
 
 int SuiteMain(int argc, char** argv) {
@@ -113,19 +154,15 @@ int SuiteMain(int argc, char** argv) {
   if (const int status = outputs.Open(options, problem); status != 0) {
     return status == 2 ? BadInput(problem) : Fail(problem);
   }
-  SteadyClock clock;
-  SuiteReport report = RunSuite(options, !options.quiet && StandardErrorIsTerminal(), clock);
-  if (!options.compare.empty()) {
-    report.baseline = options.compare;
-    report.comparisons = CompareRuns(baseline, report.results, report.seed);
-  }
-  const std::string plot = options.plot.empty() ? "" : PlotSvg(report);
-  if (outputs.Write(Rendered(report, options.format), plot, problem) != 0) {
+  const bool progressWanted = !options.quiet && StandardErrorIsTerminal();
+  const RunOutput run =
+      options.steps ? RunStepsMode(options, progressWanted) : RunTimedMode(options, progressWanted, baseline);
+  std::fputs(run.notes.c_str(), stderr);
+  if (outputs.Write(run.report, run.plot, problem) != 0) {
     return Fail(problem);
   }
-  // After the report, and only with it: they are about its figures.
-  std::fputs(WarningLines(report.warnings).c_str(), stderr);
-  return options.failOnSlowdown && AnySlower(report.comparisons) ? kSlowerStatus : 0;
+  std::fputs(run.warnings.c_str(), stderr);
+  return run.status;
 }
 
 }  // namespace kluven::suite

@@ -1,10 +1,10 @@
 #include "suite/warnings.hpp"
 
 #include "suite/report.hpp"
+#include "suite/text_columns.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace kluven::suite {
@@ -14,12 +14,6 @@ namespace {
 constexpr double kWideInterval = 0.02;
 // A sample shorter than this many clock steps is too short to time.
 constexpr double kClockStepsPerSample = 1000;
-
-std::string Printed(const char* format, double x) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, x);
-  return text;
-}
 
 // The larger distance of the interval's ends from the figure, as a fraction of it.
 double HalfWidth(double figure, const Interval& interval) {

@@ -7,13 +7,9 @@ set(kluven_library_arch i386-linux-gnu)
 set(kluven_qemu qemu-i386)
 include("${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake")
 
-# The default double arithmetic of 32-bit x86 is the x87 unit's, which keeps
-# intermediates in 64-bit significands and so rounds twice. The 48-bit real's
-# error bounds assume every double operation rounded once to 53 bits
-# (FLT_EVAL_METHOD 0), so float and double run in SSE2. long double stays on
-# the x87, as kluven_plain needs.
-set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
-set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
+# No compiler flags: the project itself compiles the float and double
+# arithmetic of the targets that need it to SSE2 on 32-bit x86
+# (cmake/KluvenDoubleEvaluation.cmake), so any i686 toolchain builds it.
 
 # Linked statically: under qemu-i386 7.2 the child of a fork in a dynamically
 # linked 32-bit program hangs in the C library, and the process tests fork.

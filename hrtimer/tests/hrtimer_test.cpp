@@ -381,6 +381,27 @@ TEST(HostClock, TimedIntervalAgreesWithTheSteadyClock) {
   EXPECT_TRUE(bracketsTight) << "no try without a preemption inside its brackets";
 }
 
+// A host clock that counts its readings and moves on 1 us at each.
+int HostClockReads = 0;
+std::chrono::steady_clock::time_point CountedHostClock() {
+  ++HostClockReads;
+  return std::chrono::steady_clock::time_point(std::chrono::microseconds(HostClockReads));
+}
+
+TEST(HostClock, APairReadsTheHostClockOnceAtEachEnd) {
+  // Each reading's six accesses share one host clock reading: the pair's
+  // cost floor is its two reads.
+  pc::SetHostClock(CountedHostClock);
+  pc::ResetMachine(pc::ClockSource::Host);
+  hr::InitTimerLibrary();
+  const int before = HostClockReads;
+  hr::StartTimer(2);
+  hr::StopTimer(2);
+  EXPECT_EQ(HostClockReads - before, 2);
+  pc::SetHostClock(nullptr);
+  pc::ResetMachine(pc::ClockSource::Host);
+}
+
 TEST(HostClock, CalibrationGivesAFewMicrosecondsOfOverhead) {
   // A pair costs well under a count here. A preemption inside the hundred
   // pairs can raise the mean, so a few calibrations are allowed.

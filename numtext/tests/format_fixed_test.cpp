@@ -73,9 +73,12 @@ std::string BytesText(Real48 x) {
   return text;
 }
 
+// The text as written: its blanks, then its characters.
+std::string Text(const kluven::FixedText& t) { return std::string(t.Blanks(), ' ') + std::string(t.Characters()); }
+
 void ExpectTexts(const std::vector<TextCase>& cases) {
   for (const TextCase& c : cases) {
-    EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals).View(), c.expected)
+    EXPECT_EQ(Text(FormatFixed(c.value, c.width, c.decimals)), c.expected)
         << "value " << c.value.ToDouble() << " (" << BytesText(c.value) << "), width " << c.width
         << ", decimals " << c.decimals;
   }
@@ -134,15 +137,17 @@ TEST(FormatFixed, CoversTheWholeRangeOfTheFormat) {
       {-kLargest, 0, 0, "-" + largest},
   });
   // The widest field and the most decimals the arguments can ask for.
-  EXPECT_EQ(FormatFixed(Real48(1), 65535, 65535).View(), std::string(65535 - 13, ' ') + "1.00000000000");
+  EXPECT_EQ(Text(FormatFixed(Real48(1), 65535, 65535)), std::string(65535 - 13, ' ') + "1.00000000000");
 }
 
-TEST(FormatFixed, AllocatesNothing) {
+TEST(FormatFixed, IsAFewDozenBytesAndAllocatesNothing) {
+  // The blanks are a count, whatever the width.
+  EXPECT_LE(sizeof(kluven::FixedText), 64U);
   const std::size_t before = AllocationCount;
   const auto shortText = FormatFixed(Real48(-2500), 10, 2);
   const auto wideText = FormatFixed(kLargest, 60, 14);
   EXPECT_EQ(AllocationCount - before, 0U);
-  EXPECT_EQ(shortText.View().size() + wideText.View().size(), 10U + 60U);
+  EXPECT_EQ(shortText.Size() + wideText.Size(), 10U + 60U);
 }
 
 std::string DigitText(const kluven::DecimalDigits& d) {
@@ -281,7 +286,7 @@ TEST(FormatFixed, AgreesWithAnExactExpansionForRandomValues) {
     const Real48 x = FromBytes(static_cast<std::uint8_t>(exponent), random(), (random() & 1U) != 0);
     const int w = width(random);
     const int d = decimals(random);
-    ASSERT_EQ(FormatFixed(x, static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(d)).View(), ReferenceText(x, w, d))
+    ASSERT_EQ(Text(FormatFixed(x, static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(d))), ReferenceText(x, w, d))
         << "bytes " << BytesText(x) << ", width " << w << ", decimals " << d;
   }
 }

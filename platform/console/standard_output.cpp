@@ -101,6 +101,12 @@ void PutText(std::string_view text) {
   }
 }
 
+void PutBlanks(std::size_t count) {
+  for (std::size_t i = 0; i < count && !Output.failed; ++i) {
+    PutByte(' ');
+  }
+}
+
 // A break noted since the last statement ends the program here, with what
 // earlier statements left in the buffer passed on, and no report.
 void EndOnPendingBreak() {
@@ -128,15 +134,16 @@ void RedirectStandardOutput(int descriptor, const char* destination) {
   SelectDescriptor(descriptor, destination);
 }
 
-void WriteStandardOutput(std::string_view text) { WriteStandardOutput({text}); }
+void WriteStandardOutput(std::string_view text) { WriteStandardOutput(std::initializer_list<TextPiece>{text}); }
 
-void WriteStandardOutput(std::initializer_list<std::string_view> pieces) {
+void WriteStandardOutput(std::initializer_list<TextPiece> pieces) {
   EndOnPendingBreak();
   if (!Output.open || Output.failed) {
     return;
   }
-  for (const std::string_view piece : pieces) {
-    PutText(piece);
+  for (const TextPiece& piece : pieces) {
+    PutBlanks(piece.blanks);
+    PutText(piece.text);
     if (Output.failed) {
       return;
     }

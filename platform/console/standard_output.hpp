@@ -17,6 +17,7 @@
 // statement or at the close, with status 255 and no report.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <string_view>
 
@@ -26,10 +27,21 @@ namespace kluven::console {
 // failed-write message and must outlive the program (a string literal).
 void OpenStandardOutput(const char* programName);
 
+// A piece of a write statement: some blanks, then a text. A right-aligned
+// number in a wide field is its blanks as a count, not as characters.
+struct TextPiece {
+  TextPiece(std::string_view characters) : text(characters) {}
+  TextPiece(const char* characters) : text(characters) {}
+  TextPiece(std::size_t leadingBlanks, std::string_view characters) : blanks(leadingBlanks), text(characters) {}
+
+  std::size_t blanks = 0;
+  std::string_view text;
+};
+
 // One write statement.
 void WriteStandardOutput(std::string_view text);
 // One write statement of several pieces, passed on once after the last.
-void WriteStandardOutput(std::initializer_list<std::string_view> pieces);
+void WriteStandardOutput(std::initializer_list<TextPiece> pieces);
 
 // Passes buffered text on to the descriptor.
 void FlushStandardOutput();

@@ -40,16 +40,25 @@ void ResetBiosDataArea(std::uint32_t tickCount) {
 
 void RunTimerTickHandler(std::uint64_t interrupts) {
   // The handler's own test is for equality with a day's ticks, so a count set
-  // beyond it runs on until it wraps at 2^32.
-  std::uint32_t ticks = StoredTickCount();
-  for (std::uint64_t i = 0; i < interrupts; ++i) {
-    ++ticks;
-    if (ticks == TicksPerDay) {
-      ticks = 0;
-      BiosDataArea[BiosMidnightFlag] = 1;
+  // beyond it runs on until it wraps at 2^32. A long stretch of machine time
+  // brings many interrupts at once: they are counted in bulk, not one by one.
+  std::uint64_t ticks = StoredTickCount();
+  if (ticks >= TicksPerDay) {
+    const std::uint64_t untilWrap = (std::uint64_t{1} << 32) - ticks;
+    if (interrupts < untilWrap) {
+      StoreTickCount(static_cast<std::uint32_t>(ticks + interrupts));
+      return;
     }
+    interrupts -= untilWrap;
+    ticks = 0;
   }
-  StoreTickCount(ticks);
+  const std::uint64_t untilMidnight = TicksPerDay - ticks;
+  if (interrupts >= untilMidnight) {
+    interrupts = (interrupts - untilMidnight) % TicksPerDay;
+    ticks = 0;
+    BiosDataArea[BiosMidnightFlag] = 1;
+  }
+  StoreTickCount(static_cast<std::uint32_t>(ticks + interrupts));
 }
 
 std::uint32_t LocalTimeOfDayInTicks() {

@@ -7,34 +7,53 @@ namespace kluven::pc {
 
 namespace {
 
+using Nanoseconds = std::chrono::nanoseconds;
+
 ClockSource CurrentClockSource = ClockSource::Host;
-std::chrono::steady_clock::time_point HostClockOrigin;
+HostClock ReplacementHostClock = nullptr;
 std::uint64_t SteppedClock = 0;
 
 int BackToBackDepth = 0;  // back-to-back accesses in progress; they may nest
 
 constexpr std::uint64_t NanosecondsPerSecond = 1'000'000'000;
 
-// The whole second since the origin that the host clock was last read in,
-// and its input clocks: a reading in the same second converts only the rest.
+// The machine's time is the sum of the host clock's forward steps since the
+// reset, plus the delays. A host clock can stall or be set back (a clock
+// shifted under the process, a virtual machine moved to another host): a
+// reading earlier than the last counts as no time passed, and the next step
+// is taken from it. So the machine's time never runs back or leaps, whatever
+// the host clock does.
+std::chrono::steady_clock::time_point LastHostReading;
+std::uint64_t MachineNs = 0;
+
+// The whole second of MachineNs last converted and its input clocks: a
+// reading in the same second converts only the rest.
 std::uint64_t ConvertedSecondNs = 0;
 std::uint64_t ConvertedSecondClocks = 0;
 
-std::uint64_t ReadHostInputClock() {
-  const auto since = std::chrono::steady_clock::now() - HostClockOrigin;
-  const auto ns = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(since).count());
+std::chrono::steady_clock::time_point ReadHostClock() {
+  return ReplacementHostClock != nullptr ? ReplacementHostClock() : std::chrono::steady_clock::now();
+}
+
+std::uint64_t MachineNsToInputClocks() {
   // Whole seconds and the rest apart, so the product stays within 64 bits for
   // any uptime and the conversion is exact: no drift, only the final floor.
-  // A reading before the converted second (a new origin) wraps to a large
-  // rest and converts its second afresh too.
-  std::uint64_t rest = ns - ConvertedSecondNs;
+  std::uint64_t rest = MachineNs - ConvertedSecondNs;
   if (rest >= NanosecondsPerSecond) {
-    const std::uint64_t seconds = ns / NanosecondsPerSecond;
+    const std::uint64_t seconds = MachineNs / NanosecondsPerSecond;
     ConvertedSecondNs = seconds * NanosecondsPerSecond;
     ConvertedSecondClocks = seconds * InputClockHz;
-    rest = ns - ConvertedSecondNs;
+    rest = MachineNs - ConvertedSecondNs;
   }
   return ConvertedSecondClocks + rest * InputClockHz / NanosecondsPerSecond;
+}
+
+std::uint64_t ReadHostInputClock() {
+  const auto reading = ReadHostClock();
+  const auto step = std::chrono::duration_cast<Nanoseconds>(reading - LastHostReading).count();
+  LastHostReading = reading;
+  if (step > 0) MachineNs += static_cast<std::uint64_t>(step);
+  return MachineNsToInputClocks();
 }
 
 }  // namespace
@@ -42,9 +61,14 @@ std::uint64_t ReadHostInputClock() {
 bool HeldReadingTaken = false;
 std::uint64_t HeldReading = 0;
 
+void SetHostClock(HostClock clock) { ReplacementHostClock = clock; }
+
 void StartInputClock(ClockSource source) {
   CurrentClockSource = source;
-  HostClockOrigin = std::chrono::steady_clock::now();
+  LastHostReading = ReadHostClock();
+  MachineNs = 0;
+  ConvertedSecondNs = 0;
+  ConvertedSecondClocks = 0;
   SteppedClock = 0;
   HeldReadingTaken = false;
 }
@@ -78,9 +102,10 @@ void DelayInputClocks(std::uint32_t clocks) {
     SteppedClock += clocks;
     return;
   }
-  const std::uint64_t until = ReadHostInputClock() + clocks;
-  while (ReadHostInputClock() < until) {
-  }
+  // The processor's loop is machine time, not a wait on the host clock,
+  // which may stand still: the delay's nanoseconds, rounded up, join the
+  // machine's time, so the input clock has advanced by at least `clocks`.
+  MachineNs += (std::uint64_t{clocks} * NanosecondsPerSecond + InputClockHz - 1) / InputClockHz;
   ForgetHeldInputClock();
 }
 

@@ -10,9 +10,10 @@ namespace {
 
 bool InterruptFlag = true;
 bool TimerInterruptPending = false;
-std::uint64_t LastSyncedClock = 0;
 
 }  // namespace
+
+std::uint64_t LastSyncedClock = 0;
 
 void ResetInterrupts() {
   InterruptFlag = true;
@@ -20,12 +21,7 @@ void ResetInterrupts() {
   LastSyncedClock = 0;
 }
 
-std::uint64_t SyncMachine() {
-  EnsurePoweredOn();
-  const std::uint64_t now = ReadInputClock();
-  // The machine's time never runs back, and the timer has been brought up
-  // to the last sync already.
-  if (now <= LastSyncedClock) return LastSyncedClock;
+std::uint64_t SyncMachineTo(std::uint64_t now) {
   LastSyncedClock = now;
   const std::uint64_t edges = AdvanceIntervalTimer(now);
   if (edges != 0) {

@@ -27,8 +27,17 @@ void ForgetHeldInputClock();
 
 // Brings the lazily modelled parts up to the present: the timer's interrupt
 // edges since the last call are served now, or left pending while interrupts
-// are disabled. Returns the present input clock.
-std::uint64_t SyncMachine();
+// are disabled. Returns the present input clock. Back-to-back accesses mostly
+// find the machine there already, so that test is inline.
+extern std::uint64_t LastSyncedClock;
+std::uint64_t SyncMachineTo(std::uint64_t now);
+inline std::uint64_t SyncMachine() {
+  EnsurePoweredOn();
+  const std::uint64_t now = ReadInputClock();
+  // The machine's time never runs back, and the timer has been brought up
+  // to the last sync already.
+  return now <= LastSyncedClock ? LastSyncedClock : SyncMachineTo(now);
+}
 void ResetInterrupts();
 
 // Interval timer channel 0. AdvanceIntervalTimer moves its state to `now`

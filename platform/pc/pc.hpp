@@ -60,9 +60,10 @@ class BackToBackAccesses {
   BackToBackAccesses& operator=(const BackToBackAccesses&) = delete;
 };
 
-// A processor delay loop: returns once the input clock has advanced by this
-// many clocks. With the stepped clock nothing else could advance it, so the
-// wait steps it itself.
+// A processor delay loop: the input clock advances by at least this many
+// clocks. The loop's time is the machine's own, added to its clock rather
+// than waited for on the host's, which may stand still; with the stepped
+// clock the wait steps it.
 void DelayInputClocks(std::uint32_t clocks);
 
 // The BIOS set-video-mode service: records the mode at 49h and the screen

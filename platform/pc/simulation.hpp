@@ -1,12 +1,13 @@
 // Control of the simulated PC for tests and benchmarks.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 namespace kluven::pc {
 
 enum class ClockSource {
-  Host,     // steady clock of the host, 1193182 input clocks a second
+  Host,     // the host's clock, 1193182 input clocks to each second it moves on
   Stepped,  // stands still until AdvanceClock
 };
 
@@ -16,6 +17,12 @@ enum class ClockSource {
 // columns and the tick count (the local time of day with the host clock, 0
 // with the stepped clock). The port-write hook is removed.
 void ResetMachine(ClockSource source);
+
+// The host clock behind ClockSource::Host: std::chrono::steady_clock unless a
+// test puts another in its place (null puts the steady clock back). Takes
+// effect at the next ResetMachine.
+using HostClock = std::chrono::steady_clock::time_point (*)();
+void SetHostClock(HostClock clock);
 
 // Stepped clock only: lets exactly this many input clocks pass.
 void AdvanceClock(std::uint64_t inputClocks);

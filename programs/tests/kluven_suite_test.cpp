@@ -148,6 +148,7 @@ TEST(KluvenSuiteBadInput, StatusTwoOneLineAndTheUsageWithNothingWritten) {
       {{"--compare", "/no/such/baseline.json"}, "--compare: cannot read '/no/such/baseline.json': No such file or directory"},
       {{"--passes", "\n3"}, "--passes: '\\n3' is not a whole number"},
       {{"--arith", "double,\033[2J"}, "--arith: unknown arithmetic '\\x1b[2J'"},
+      {{"--steps", "--format", "gbench"}, "--format: gbench is not for --steps"},
   };
   const std::string missing = MissingArithmetic();
   if (!missing.empty()) {
@@ -544,6 +545,75 @@ TEST(KluvenSuiteProgress, OnlyOnATerminalAndNotWhenQuiet) {
     } else {
       EXPECT_EQ(progress, "") << c.name;
     }
+  }
+}
+
+// --steps over two arithmetics and a few iterations: a second or so.
+std::vector<std::string> Steps(std::vector<std::string> more) {
+  std::vector<std::string> arguments = {"--steps", "--arith", "double,real48", "--iterations", "60"};
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return arguments;
+}
+
+// What `script` prints reading `text` in Python; empty without python3.
+std::string PythonReading(const std::string& text, const std::string& script) {
+  if (!HasCommand("python3")) {
+    return "";
+  }
+  std::string found;
+  EXPECT_EQ(Shell("python3 -c '" + script + "'", text, found), 0) << found;
+  return found;
+}
+
+TEST(KluvenSuiteSteps, CsvAndJsonHoldTheSameFieldsForEveryStep) {
+  const RunResult csv = RunSuite(Steps({"--format", "csv"}));
+  const RunResult json = RunSuite(Steps({"--format", "json"}));
+  ASSERT_EQ(csv.exitStatus, 0) << csv.standardError;
+  ASSERT_EQ(json.exitStatus, 0) << json.standardError;
+  const std::string csvFields = PythonReading(csv.standardOutput,
+                                              "import csv,sys\n"
+                                              "rows = list(csv.DictReader(sys.stdin))\n"
+                                              "print(sorted(rows[0]))\n"
+                                              "print([(r[\"arithmetic\"], r[\"step\"]) for r in rows])");
+  const std::string jsonFields =
+      PythonReading(json.standardOutput,
+                    "import json,sys\n"
+                    "d = json.load(sys.stdin)\n"
+                    "r = d[\"results\"]\n"
+                    "fields = set(r[0]) - {\"steps\"} | set(r[0][\"steps\"][0]) | set(d[\"host\"]) | set(d[\"run\"])\n"
+                    "print(sorted(fields))\n"
+                    "print([(a[\"arithmetic\"], s[\"step\"]) for a in r for s in a[\"steps\"]])");
+  if (csvFields.empty()) {
+    GTEST_SKIP() << "no python3 to read the CSV and the JSON";
+  }
+  EXPECT_EQ(csvFields, jsonFields);
+  std::string pairs;
+  for (const char* arithmetic : {"double", "real48"}) {
+    for (const char* step : {"square", "sqrt", "ln", "exp", "arctan", "sin", "cos", "divide", "+1"}) {
+      pairs += std::string(pairs.empty() ? "" : ", ") + "(\x27" + arithmetic + "\x27, \x27" + step + "\x27)";
+    }
+  }
+  EXPECT_TRUE(csvFields.ends_with("[" + pairs + "]\n")) << csvFields;
+}
+
+TEST(KluvenSuiteSteps, TableMarkdownAndPictureEachComeWhole) {
+  Folder folder;
+  const RunResult table = RunSuite(Steps({"--plot", folder / "steps.svg"}));
+  ASSERT_EQ(table.exitStatus, 0) << table.standardError;
+  EXPECT_EQ(table.standardError, "");
+  for (const char* pattern : {"^kluven_suite \\S+ --steps: 60 iterations from 1", "\ndouble +53 ", "\nreal48 +40 ",
+                              "\nreal48: 40 bits, reference 110 bits", "\n\\+1 +\\d", "\ninteraction +"}) {
+    EXPECT_TRUE(std::regex_search(table.standardOutput, std::regex(pattern))) << pattern << "\n" << table.standardOutput;
+  }
+  const RunResult markdown = RunSuite(Steps({"--format", "markdown"}));
+  ASSERT_EQ(markdown.exitStatus, 0) << markdown.standardError;
+  EXPECT_TRUE(std::regex_search(markdown.standardOutput, std::regex("\n### real48: 40 bits[^\n]*\n\n\\| step \\|")))
+      << markdown.standardOutput;
+  const std::string svg = ReadFile(folder / "steps.svg");
+  EXPECT_TRUE(svg.starts_with("<?xml")) << svg.substr(0, 100);
+  std::string parser;
+  if (HasCommand("xmllint")) {
+    EXPECT_EQ(Shell("xmllint --noout -", svg, parser), 0) << parser;
   }
 }
 

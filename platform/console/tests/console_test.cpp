@@ -53,10 +53,11 @@ class ConsoleFile : public ::testing::Test {
 
 TEST_F(ConsoleFile, OneStatementOfSeveralPiecesWithLineEnds) {
   OpenOnFile();
-  WriteStandardOutput({"T =", "  4.218765", " seconds\n"});
+  WriteStandardOutput({"T =", {2, "4.218765"}, " seconds\n"});
+  WriteStandardOutput({{5000, "1.0"}});  // more blanks than the buffer holds
   WriteStandardOutput("\n");
   EXPECT_EQ(CloseStandardOutput(0), 0);
-  EXPECT_EQ(Contents(), "T =  4.218765 seconds\r\n\r\n");
+  EXPECT_EQ(Contents(), "T =  4.218765 seconds\r\n" + std::string(5000, ' ') + "1.0\r\n");
 }
 
 TEST_F(ConsoleFile, BreakEndsAtTheNextStatementWithEarlierTextKept) {

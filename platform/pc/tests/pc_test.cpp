@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "pc/pc.hpp"
@@ -218,6 +221,34 @@ TEST_F(SteppedMachine, TickCountRestartsAtMidnightAndSetsTheFlag) {
   EXPECT_EQ(TickCount(), 1u);
 }
 
+struct TickHandlerCase {
+  const char* what;
+  std::uint32_t ticksBefore;
+  std::uint64_t interrupts;
+  std::uint32_t ticksAfter;
+  std::uint8_t midnightFlag;
+};
+
+TEST_F(SteppedMachine, TickHandlerServesManyInterruptsAtOnce) {
+  constexpr std::uint64_t Day = TicksPerDay;
+  const std::vector<TickHandlerCase> cases = {
+      {"one short of midnight", TicksPerDay - 2, 1, TicksPerDay - 1, 0},
+      {"at midnight", TicksPerDay - 1, 1, 0, 1},
+      {"over several midnights", 5, 3 * Day + 7, 12, 1},
+      {"a count beyond a day wraps at 2^32, not at midnight", 0xFFFFFFFF, 1, 0, 0},
+      {"and from 0 reaches midnight again", TicksPerDay, (1ULL << 32) - Day + Day + 3, 3, 1},
+      {"a thousand billion at once (years of machine time)", 0, 1'000'000'000'000, 1'000'000'000'000 % Day, 1},
+  };
+  for (const auto& c : cases) {
+    ResetMachine(ClockSource::Stepped);
+    SetTickCount(c.ticksBefore);
+    // Channel 0 at power-on: one interrupt per 65536 clocks, the first at 65536.
+    AdvanceClock(c.interrupts * 65536);
+    EXPECT_EQ(TickCount(), c.ticksAfter) << c.what;
+    EXPECT_EQ(ReadBiosByte(BiosMidnightFlag), c.midnightFlag) << c.what;
+  }
+}
+
 TEST_F(SteppedMachine, BiosDataAreaIsLittleEndianBytes) {
   SetTickCount(0x00123456);
   EXPECT_EQ(ReadBiosWord(BiosTickCount), 0x3456);
@@ -248,6 +279,76 @@ TEST_F(SteppedMachine, DelayStepsTheSteppedClock) {
   AdvanceClock(7);
   DelayInputClocks(5);
   EXPECT_EQ(CurrentInputClock(), 12u);
+}
+
+// A host clock the test moves: reading i is the i-th offset of the script
+// from a fixed instant, and once the script is used up its last offset again,
+// a clock that stands still. The first reading is the reset's. A machine that
+// waits for such a clock to move would read it for ever: past a limit the
+// reading throws instead.
+std::vector<std::int64_t> HostClockScriptNs;
+std::size_t HostClockReads = 0;
+constexpr std::size_t HostClockReadLimit = 100000;
+
+std::chrono::steady_clock::time_point ScriptedHostClock() {
+  if (++HostClockReads > HostClockReadLimit) throw std::runtime_error("waiting on a host clock that stands still");
+  const std::size_t i = std::min(HostClockReads, HostClockScriptNs.size()) - 1;
+  return std::chrono::steady_clock::time_point(std::chrono::hours(100)) + std::chrono::nanoseconds(HostClockScriptNs[i]);
+}
+
+class ScriptedHostClockMachine : public ::testing::Test {
+ protected:
+  static void Start(std::vector<std::int64_t> scriptNs) {
+    HostClockScriptNs = std::move(scriptNs);
+    HostClockReads = 0;
+    SetHostClock(ScriptedHostClock);
+    ResetMachine(ClockSource::Host);
+  }
+  void TearDown() override {
+    SetHostClock(nullptr);
+    ResetMachine(ClockSource::Host);
+  }
+};
+
+struct HostClockCase {
+  const char* what;
+  std::vector<std::int64_t> scriptNs;  // the reset's reading first
+  std::vector<std::uint64_t> inputClocks;  // CurrentInputClock at each later reading
+};
+
+TEST_F(ScriptedHostClockMachine, CountsOnlyTheHostClocksForwardSteps) {
+  constexpr std::int64_t Ms = 1'000'000;
+  constexpr std::int64_t Hour = 3'600'000 * Ms;
+  const std::vector<HostClockCase> cases = {
+      {"steady", {0, 1 * Ms, 2 * Ms}, {1193, 2386}},
+      {"stands still", {0, 1 * Ms, 1 * Ms, 1 * Ms}, {1193, 1193, 1193}},
+      {"set back: no time passes, and it goes on from there", {0, 10 * Ms, 4 * Ms, 5 * Ms}, {11931, 11931, 13125}},
+      {"set back before the reset", {0, -Hour, -Hour + 1 * Ms}, {0, 1193}},
+      {"a second and more, after a step back", {5 * Ms, 0, 1000 * Ms + 1}, {0, 1193182}},
+  };
+  for (const auto& c : cases) {
+    Start(c.scriptNs);
+    std::vector<std::uint64_t> seen;
+    for (std::size_t i = 1; i < c.scriptNs.size(); ++i) seen.push_back(CurrentInputClock());
+    EXPECT_EQ(seen, c.inputClocks) << c.what;
+  }
+}
+
+TEST_F(ScriptedHostClockMachine, DelayEndsWhileTheHostClockStandsStill) {
+  Start({0});
+  const std::uint64_t start = CurrentInputClock();
+  ASSERT_NO_THROW(DelayInputClocks(5));
+  const std::uint64_t afterDelay = CurrentInputClock();
+  EXPECT_GE(afterDelay, start + 5);
+  EXPECT_LE(afterDelay, start + 6);
+}
+
+TEST_F(ScriptedHostClockMachine, TickCountIsLeftAloneByAClockSetBack) {
+  constexpr std::int64_t Ms = 1'000'000;
+  Start({0, 6000 * Ms, 3000 * Ms, 3050 * Ms});
+  const std::uint32_t ticks = TickCount();  // 109 ticks on
+  EXPECT_EQ(TickCount(), ticks) << "set back by 3 s";
+  EXPECT_EQ(TickCount(), ticks + 1) << "50 ms on from there: one tick, not the 3 s it was set back";
 }
 
 TEST(HostMachine, DelayLastsAtLeastTheGivenClocks) {
