@@ -3,7 +3,9 @@
 // their own are in maths_bench.)
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 
 #include "kernel/kernel.hpp"
 #include "mpfr_kernel.hpp"
@@ -13,23 +15,57 @@ namespace {
 
 using kluven::Real48;
 
+// The benchmarks' operands, read through volatiles so that nothing is folded
+// from known values. (Not benchmark::DoNotOptimize on a local: GCC 12 dropped
+// the store of the kernel's start before that asm statement's "+m,r" operand,
+// and the Real48 kernel ran from whatever the stack held.)
+volatile std::int32_t kernelStart = 1;
+volatile double chainStart = 1.25;
+volatile double chainAddend = 0.3;
+volatile double chainFactor = 1.7;
+
+Real48 RunReal48Kernel() { return kluven::RunKernel(2500, Real48(kernelStart), kluven::Tangent); }
+double RunDoubleKernel() { return kluven::RunKernel(2500, static_cast<double>(kernelStart), kluven::Tangent); }
+
 void BM_KernelReal48(benchmark::State& state) {
   for (auto _ : state) {
-    Real48 start(1);
-    benchmark::DoNotOptimize(start);
-    benchmark::DoNotOptimize(kluven::RunKernel(2500, start, kluven::Tangent));
+    benchmark::DoNotOptimize(RunReal48Kernel());
   }
 }
 BENCHMARK(BM_KernelReal48)->Unit(benchmark::kMicrosecond);
 
 void BM_KernelDouble(benchmark::State& state) {
   for (auto _ : state) {
-    double start = 1.0;
-    benchmark::DoNotOptimize(start);
-    benchmark::DoNotOptimize(kluven::RunKernel(2500, start, kluven::Tangent));
+    benchmark::DoNotOptimize(RunDoubleKernel());
   }
 }
 BENCHMARK(BM_KernelDouble)->Unit(benchmark::kMicrosecond);
+
+// Real48 over double in paired rounds: each iteration times one kernel of
+// each, the two in turn first, so that both see the same load; the counter is
+// the ratio of the summed times (a median over repetitions of this is the
+// figure to quote).
+void BM_KernelReal48OverDouble(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration timeReal48{};
+  Clock::duration timeDouble{};
+  bool real48First = false;
+  for (auto _ : state) {
+    real48First = !real48First;
+    for (const bool real48 : {real48First, !real48First}) {
+      const Clock::time_point start = Clock::now();
+      if (real48) {
+        benchmark::DoNotOptimize(RunReal48Kernel());
+        timeReal48 += Clock::now() - start;
+      } else {
+        benchmark::DoNotOptimize(RunDoubleKernel());
+        timeDouble += Clock::now() - start;
+      }
+    }
+  }
+  state.counters["ratio"] = static_cast<double>(timeReal48.count()) / static_cast<double>(timeDouble.count());
+}
+BENCHMARK(BM_KernelReal48OverDouble)->Unit(benchmark::kMicrosecond);
 
 void BM_KernelMpfr40(benchmark::State& state) {
   Mpfr40Kernel kernel;
@@ -61,12 +97,10 @@ RealT ArithmeticChain(RealT x, RealT a, RealT b, int steps) {
 constexpr int kChainSteps = 1000;
 
 void BM_ArithmeticChainReal48(benchmark::State& state) {
-  Real48 a = Real48::FromDouble(0.3);
-  Real48 b = Real48::FromDouble(1.7);
   for (auto _ : state) {
-    Real48 x = Real48::FromDouble(1.25);
-    benchmark::DoNotOptimize(a);
-    benchmark::DoNotOptimize(b);
+    const Real48 x = Real48::FromDouble(chainStart);
+    const Real48 a = Real48::FromDouble(chainAddend);
+    const Real48 b = Real48::FromDouble(chainFactor);
     benchmark::DoNotOptimize(ArithmeticChain(x, a, b, kChainSteps));
   }
   state.SetItemsProcessed(state.iterations() * kChainSteps * 5);
@@ -75,13 +109,8 @@ BENCHMARK(BM_ArithmeticChainReal48);
 
 void BM_ArithmeticChainDouble(benchmark::State& state) {
   using std::sqrt;
-  double a = 0.3;
-  double b = 1.7;
   for (auto _ : state) {
-    double x = 1.25;
-    benchmark::DoNotOptimize(a);
-    benchmark::DoNotOptimize(b);
-    benchmark::DoNotOptimize(ArithmeticChain(x, a, b, kChainSteps));
+    benchmark::DoNotOptimize(ArithmeticChain<double>(chainStart, chainAddend, chainFactor, kChainSteps));
   }
   state.SetItemsProcessed(state.iterations() * kChainSteps * 5);
 }

@@ -207,13 +207,61 @@ inline double ExactlyAtMidpoint(double a, double b, double /*y*/) {
 }
 
 // The 40-bit rounding of `y`, the double result of a op b, through
-// `AtMidpoint` when y is a midpoint; overflow is the fault.
+// `AtMidpoint` when y is a midpoint; zero below the range, the overflow fault
+// beyond it.
 template <double (*AtMidpoint)(double, double, double)>
-inline double RoundArithmetic(double y, double a, double b) {
+inline double RoundArithmeticFully(double y, double a, double b) {
   if (IsFortyBitMidpoint(y)) [[unlikely]] {
     return IntoRange(AtMidpoint(a, b, y));
   }
   return IntoRange(RoundOffMidpoint(y));
+}
+
+// The biased double exponents of the format's range, 2^-128 <= |v| < 2^127.
+inline constexpr std::uint64_t kLowestExponentField = 1023 - 128;
+inline constexpr std::uint64_t kExponentFieldsInRange = 127 + 128;
+
+// Whether the full rounding of y is RoundOffMidpoint(y) as it stands, that
+// is y is no 40-bit midpoint and r = RoundOffMidpoint(y) lies in the range.
+//
+// This is the arithmetic's common case, and it keeps the chain of dependent
+// operations down to RoundOffMidpoint's add and mask (on x86 two vector
+// instructions on y's own register): this test reads a copy of y's bits in a
+// general register and only steers a branch that is almost never taken, so
+// nothing waits for it, where the full rounding's range check (IntoRange's
+// compare and select on the rounded value) sat on the chain.
+//
+// Why it gives the full rounding's bits. When y is a midpoint the test fails.
+// Otherwise the full rounding returns IntoRange(r), and IntoRange(r) is r
+// unchanged exactly when 2^-128 <= |r| < 2^127. r is the bits of y plus 2^12
+// with bits 0..12 cleared, so its exponent field E is bits 52..62 of
+// bits(y) + 2^12 (a carry out of the fraction raises it, as in r; the sign
+// bit is left out). For a finite r, |r| >= 2^-128 if and only if
+// E >= 1023 - 128 (a field below that, zero and subnormals included, puts |r|
+// below 2^(E - 1022) <= 2^-128), and |r| < 2^127 if and only if
+// E <= 1023 + 126. The test asks for exactly these, as one unsigned compare
+// of E - 895 with 255. So a passing test returns the full rounding's r, and
+// every other y takes the full rounding itself: a zero result (E = 0, made +0
+// there), one that rounds below 2^-128 (flushed to zero there), one at 2^127
+// or beyond, also by the carry from just below it (the fault there), a
+// midpoint (decided exactly there). y is never infinite or NaN (|a op b| is
+// below 2^256 for values of the format); if it were, E = 2047 or a wrapped 0
+// would fail the test too.
+inline bool IsPlainRounding(double y) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(y);
+  const std::uint64_t exponentField = ((bits + 0x1000U) >> 52) & 0x7FFU;
+  return (bits & 0x1FFFU) != 0x1000U && exponentField - kLowestExponentField < kExponentFieldsInRange;
+}
+
+// The 40-bit rounding of `y`, the double result of a op b, with the full
+// rounding's bits (see IsPlainRounding); overflow is the fault.
+template <double (*AtMidpoint)(double, double, double)>
+inline double RoundArithmetic(double y, double a, double b) {
+  const double r = RoundOffMidpoint(y);
+  if (!IsPlainRounding(y)) [[unlikely]] {
+    return RoundArithmeticFully<AtMidpoint>(y, a, b);
+  }
+  return r;
 }
 
 inline double SquareRootOf(double y) {

@@ -36,6 +36,7 @@
 #include "real48/maths/exact_tier.hpp"
 #include "real48/maths/maths.hpp"
 #include "real48/maths/rounding.hpp"
+#include "real48/maths/unrounded.hpp"
 
 namespace kluven::real48_detail {
 
@@ -76,17 +77,23 @@ DoubleDouble Negate(DoubleDouble a) { return {-a.hi, -a.lo}; }
 
 }  // namespace
 
-// Fast path. f is the exact arctan(a); rho = (t - c) / (1 + t c) for the
-// computed t, so arctan(t) = arctan(c) + arctan(rho) exactly.
-bool ArctanFast(double x, double& out) {
-  if (DecidedWithoutEvaluation(x, out)) {
-    return true;
-  }
-  const double a = std::fabs(x);
-  const bool inverted = a > 1;
+namespace {
+
+constexpr std::uint64_t kInvertedMargin = 2;
+constexpr double kFastError = 0x1p-50;
+
+// The fast path's value for a = |x|, handed on where it is made, so that each
+// branch runs its own rounding test: for a > 1 one double y within
+// kInvertedMargin ulps of f, as inverted(y); for a <= 1 hi + lo within
+// kFastError hi, as direct(hi, lo).
+// f is the exact arctan(a); rho = (t - c) / (1 + t c) for the computed t, so
+// arctan(t) = arctan(c) + arctan(rho) exactly.
+template <typename Inverted, typename Direct>
+auto FastArctanOf(double a, Inverted inverted, Direct direct) {
+  const bool isInverted = a > 1;
   // a > 1: t = (1/a)(1 + d), |d| <= u; arctan moves by at most
   // u t / (1 + t^2) (1 + 2u) <= 0.51 u absolute (t/(1 + t^2) <= 1/2).
-  const double t = inverted ? 1 / a : a;
+  const double t = isInverted ? 1 / a : a;
   // c = i/32 nearest t: |t - c| <= 2^-6, so for i >= 1 t is within [c/2,
   // 2c] and t - c is exact (Sterbenz); for i = 0, |t| <= 2^-6. So the bounds
   // stated at GridIndex hold, without its conversions to and from int.
@@ -107,8 +114,7 @@ bool ArctanFast(double x, double& out) {
   // The sum p = r + K rounds once: u |p|.
   const double r2 = r * r;
   const double p = r + r * (r2 * (kFastCoefficients[0] + r2 * (kFastCoefficients[1] + r2 * kFastCoefficients[2])));
-  double rounded = 0;
-  if (inverted) {
+  if (isInverted) {
     // a > 1, |rho| <= 2^-6, f >= pi/4, absolute in u: 0.51 (t) + 2.51 2^-6
     // (r) + 0.033 2^-6 (approximation) + 2^-6 (p) + 2^-53 (table), and
     // base.lo - p (below 2^-6 (1 + 2^-39)) rounds by 2^-6: below 0.59u, the
@@ -116,11 +122,7 @@ bool ArctanFast(double x, double& out) {
     // an ulp. The result is at least pi/4, so u <= ulp: the double y is
     // within 1.09 ulp of f, inside the two-ulp margin.
     const DoubleDouble& base = kComplementOfGrid[i];
-    if (!RoundIfFarFromBoundary(base.hi + (base.lo - p), 2, rounded)) {
-      return false;
-    }
-    out = WithSignOf(x, rounded);
-    return true;
+    return inverted(base.hi + (base.lo - p));
   }
   // Table entry within 2^-106 of its value; hi + sum exact (arctan(c) >=
   // arctan(1/32) > |p| or it is 0); the low sum rounds once:
@@ -132,11 +134,42 @@ bool ArctanFast(double x, double& out) {
   //   |rho| <= 1.0003 f for i >= 1, and rho = t = a, f = arctan a for i = 0:
   //   (2.51 u + 0.033 u + 2^-11 u + u) 1.0003 + 3 u^2 < 3.55 u < 2^-51.1
   //   relative, and 2^-50 |hi| covers it.
-  if (!RoundIfDecided(sum.hi, lo, 0x1p-50 * sum.hi, rounded)) {
-    return false;
+  return direct(sum.hi, lo);
+}
+
+}  // namespace
+
+bool ArctanFast(double x, double& out) {
+  if (DecidedWithoutEvaluation(x, out)) {
+    return true;
   }
-  out = WithSignOf(x, rounded);
-  return true;
+  return FastArctanOf(
+      std::fabs(x),
+      [x, &out](double y) {
+        double rounded = 0;
+        if (!RoundIfFarFromBoundary(y, kInvertedMargin, rounded)) {
+          return false;
+        }
+        out = WithSignOf(x, rounded);
+        return true;
+      },
+      [x, &out](double hi, double lo) {
+        double rounded = 0;
+        if (!RoundIfDecided(hi, lo, kFastError * hi, rounded)) {
+          return false;
+        }
+        out = WithSignOf(x, rounded);
+        return true;
+      });
+}
+
+Unrounded ArctanFastUnrounded(double x) {
+  return FastArctanOf(
+      std::fabs(x),
+      [x](double y) -> Unrounded {
+        return {WithSignOf(x, y), 0, static_cast<double>(kInvertedMargin) * UlpOfDouble(y)};
+      },
+      [x](double hi, double lo) -> Unrounded { return {WithSignOf(x, hi), WithSignOf(x, lo), kFastError * hi}; });
 }
 
 namespace {
@@ -186,15 +219,12 @@ DoubleDouble AccuratePolynomial(DoubleDouble r) {
   return AddDoubleDouble(r, correction);
 }
 
-}  // namespace
-
 // Accurate path, the same reduction in double-doubles; rho, f as in the fast
-// path, relative errors in u^2 = 2^-106.
-bool ArctanAccurate(double x, double& out) {
-  if (DecidedWithoutEvaluation(x, out)) {
-    return true;
-  }
-  const double a = std::fabs(x);
+// path, relative errors in u^2 = 2^-106. The value for a = |x|, within
+// kAccurateError sum.hi of f.
+constexpr double kAccurateError = 0x1p-100;
+
+DoubleDouble AccurateArctanOf(double a) {
   const bool inverted = a > 1;
   // a > 1: t within 2.01 u^2 t of 1/a; arctan moves by at most
   // 2.01 u^2 t/(1 + t^2) <= 1.01 u^2 absolute. a <= 1: t = a exactly.
@@ -221,11 +251,25 @@ bool ArctanAccurate(double x, double& out) {
   //   17.02 (1.0003) (r) + 0.01 (polynomial) + 3.01 (1.0003) (p)
   //   + 2.001 (table) + 3.01 (last sum) < 25.1, so below 2^-101.3 relative,
   //   and 2^-100 |hi| covers it (i = 0: r = t exactly and the total is 6.1).
-  const double err = 0x1p-100 * sum.hi;
+  return sum;
+}
+
+}  // namespace
+
+bool ArctanAccurate(double x, double& out) {
+  if (DecidedWithoutEvaluation(x, out)) {
+    return true;
+  }
+  const DoubleDouble sum = AccurateArctanOf(std::fabs(x));
   double rounded = 0;
-  const bool decided = RoundIfDecided(sum.hi, sum.lo, err, rounded);
+  const bool decided = RoundIfDecided(sum.hi, sum.lo, kAccurateError * sum.hi, rounded);
   out = WithSignOf(x, rounded);
   return decided;
+}
+
+Unrounded ArctanAccurateUnrounded(double x) {
+  const DoubleDouble sum = AccurateArctanOf(std::fabs(x));
+  return {WithSignOf(x, sum.hi), WithSignOf(x, sum.lo), kAccurateError * sum.hi};
 }
 
 double Arctan(double x) { return DecideInTiers<ArctanFast, ArctanAccurate, ArctanExactly>(x); }

@@ -6,7 +6,8 @@
 // Special cases: |x| < 2^-21 (with 0) gives 1: 0 < 1 - cos x < x^2/2 < 2^-43,
 // and the rounding boundary below 1 is 2^-41 away.
 // Fast path and accurate path: as sin's, the same error bounds (relative
-// 2^-53.6 or 2^-53.5 plus the reduction's absolute error; 2^-101.47).
+// 0.58u or 0.66u, handed on as about twice that, plus the reduction's
+// absolute error; 2^-101.476).
 // What the accurate path's rounding test leaves goes to the exact tier
 // (exact_tier.hpp), which decides every argument.
 #include <cmath>
@@ -39,5 +40,9 @@ bool CosAccurate(double x, double& out) {
 }
 
 double Cos(double x) { return DecideInTiers<CosFast, CosAccurate, CosExactly>(x); }
+
+Unrounded CosFastUnrounded(double x) { return FastSinValueOfShifted(std::fabs(x), 1, false); }
+
+Unrounded CosAccurateUnrounded(double x) { return AccurateSinValueOfShifted(std::fabs(x), 1, false); }
 
 }  // namespace kluven::real48_detail

@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "real48/maths/big_number.hpp"
+#include "real48/maths/exact_tier_steps.hpp"
 
 namespace kluven::real48_detail {
 
@@ -155,13 +156,21 @@ bool DecideRounding(const Fixed& value, std::uint64_t err, int g, double& out) {
   return true;
 }
 
-// Ziv's loop: evaluate at p = 128, 256, ... until the rounding is decided.
+// The working precision: F = p + kReserve fractional bits, p = kFirstPrecision,
+// then doubled each round.
+constexpr int kFirstPrecision = 128;
+constexpr int kReserve = 200;
+
+// Ziv's loop: evaluate at p = firstPrecision, twice that, ... until the
+// rounding is decided; `rounds` counts the evaluations.
 template <typename Evaluate>
-double DecideByDoubling(Evaluate evaluate) {
-  for (int p = 128;; p *= 2) {
+double DecideByDoubling(Evaluate evaluate, int firstPrecision, int reserve, int& rounds) {
+  rounds = 0;
+  for (int p = firstPrecision;; p *= 2) {
+    ++rounds;
     std::uint64_t err = 0;
     int g = 0;
-    const Fixed value = evaluate(p + 200, err, g);
+    const Fixed value = evaluate(p + reserve, err, g);
     double out = 0;
     if (DecideRounding(value, err, g, out)) {
       return out;
@@ -341,26 +350,67 @@ Fixed SinOrCosFixed(double x, bool cosine, int f, std::uint64_t& err, int& g) {
   return {Difference(positive, negativeSum), negative};
 }
 
-}  // namespace
-
-double ExpExactly(double x) {
-  return DecideByDoubling([x](int f, std::uint64_t& err, int& g) { return ExpFixed(x, f, err, g); });
+Fixed Evaluate(ExactFunction function, double x, int f, std::uint64_t& err, int& g) {
+  switch (function) {
+    case ExactFunction::kLn:
+      return LnFixed(x, f, err, g);
+    case ExactFunction::kExp:
+      return ExpFixed(x, f, err, g);
+    case ExactFunction::kArctan:
+      return ArctanFixed(x, f, err, g);
+    case ExactFunction::kSin:
+      return SinOrCosFixed(x, false, f, err, g);
+    case ExactFunction::kCos:
+      return SinOrCosFixed(x, true, f, err, g);
+  }
+  return {};
 }
 
+double DecideFrom(ExactFunction function, double x, int firstPrecision, int reserve, int& rounds) {
+  return DecideByDoubling(
+      [function, x](int f, std::uint64_t& err, int& g) { return Evaluate(function, x, f, err, g); }, firstPrecision,
+      reserve, rounds);
+}
+
+}  // namespace
+
 double LnExactly(double x) {
-  return DecideByDoubling([x](int f, std::uint64_t& err, int& g) { return LnFixed(x, f, err, g); });
+  int rounds = 0;
+  return DecideFrom(ExactFunction::kLn, x, kFirstPrecision, kReserve, rounds);
+}
+
+double ExpExactly(double x) {
+  int rounds = 0;
+  return DecideFrom(ExactFunction::kExp, x, kFirstPrecision, kReserve, rounds);
 }
 
 double ArctanExactly(double x) {
-  return DecideByDoubling([x](int f, std::uint64_t& err, int& g) { return ArctanFixed(x, f, err, g); });
+  int rounds = 0;
+  return DecideFrom(ExactFunction::kArctan, x, kFirstPrecision, kReserve, rounds);
 }
 
 double SinExactly(double x) {
-  return DecideByDoubling([x](int f, std::uint64_t& err, int& g) { return SinOrCosFixed(x, false, f, err, g); });
+  int rounds = 0;
+  return DecideFrom(ExactFunction::kSin, x, kFirstPrecision, kReserve, rounds);
 }
 
 double CosExactly(double x) {
-  return DecideByDoubling([x](int f, std::uint64_t& err, int& g) { return SinOrCosFixed(x, true, f, err, g); });
+  int rounds = 0;
+  return DecideFrom(ExactFunction::kCos, x, kFirstPrecision, kReserve, rounds);
+}
+
+ExactApproximation EvaluateExactly(ExactFunction function, double x, int f) {
+  ExactApproximation a;
+  const Fixed value = Evaluate(function, x, f, a.err, a.g);
+  a.magnitude = value.magnitude;
+  a.negative = value.negative;
+  return a;
+}
+
+ExactDecision DecideExactly(ExactFunction function, double x, int firstPrecision, int reserve) {
+  ExactDecision d;
+  d.value = DecideFrom(function, x, firstPrecision, reserve, d.rounds);
+  return d;
 }
 
 }  // namespace kluven::real48_detail

@@ -13,8 +13,9 @@
 // rounded by construction, whatever the argument.
 //
 // The fast and accurate paths decide all but a vanishing share of arguments
-// (the accurate path's bound is 2^-98 relative); this tier is the guarantee
-// behind them, not a path that the kernel's arguments take.
+// (the accurate paths hand their rounding tests bounds of 2^-100 (arctan) to
+// 2^-102.3 (exp) relative, from accounts of 2^-101.3 to 2^-102.9); this tier
+// is the guarantee behind them, not a path that the kernel's arguments take.
 //
 // Arguments and results follow maths.hpp; the result is the 40-bit rounding
 // with an unbounded exponent (Exp's callers bring it into the format's

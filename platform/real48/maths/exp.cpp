@@ -21,10 +21,10 @@
 // doubles, so the rounding test works on them as anywhere else).
 //
 // Fast path: double evaluation, relative error below 2^-58.95 (account in
-// FastPath); the rounding test (RoundIfFarFromBoundary: the result within one
+// FastValue); the rounding test (RoundIfFarFromBoundary: the result within one
 // ulp of its double) sends about one result in 8000 to the accurate path.
 // Accurate path: double-double, relative error below 2^-102.5 (account in
-// ExpAccurate); what its rounding test leaves goes to the exact tier
+// ExpAccurateUnrounded); what its rounding test leaves goes to the exact tier
 // (exact_tier.hpp), which decides every argument.
 #include <bit>
 #include <cmath>
@@ -34,6 +34,7 @@
 #include "real48/maths/exact_tier.hpp"
 #include "real48/maths/maths.hpp"
 #include "real48/maths/rounding.hpp"
+#include "real48/maths/unrounded.hpp"
 
 namespace kluven::real48_detail {
 namespace {
@@ -102,15 +103,17 @@ bool IsSpecial(double x, double& out) {
   return false;
 }
 
-inline bool FastPath(double x, double& out) {
+// The fast path's value: one double within kFastMargin ulps of exp(x).
+inline double FastValue(double x) {
   const Reduction red = Reduce(x);
   // r = x - k ln2/128 - e, |e| <= 2^-62 (rounding of the subtraction, |r| <
-  // 2^-8) + 2^-86 (rounding of k kStepMid, below 2^-32.1) + 2^-86.9 (the
-  // omitted k kStepLo, below 2^14.03 2^-101): |e| < 2^-61.98, a relative
-  // error of exp below 2^-61.98.
+  // 2^-8) + 2^-86 (rounding of k kStepMid, below 2^-32.1) + 2^-85.98 (the
+  // omitted k kStepLo, below 2^14.03 2^-100.003): |e| < 2^-61.98, a relative
+  // error of exp below 2^-61.98 (figures: tools/maths/comment_figures.py).
   const double r = red.headOfR - red.k * kStepMid;
-  // T (1 + r + r^2 q(r)) with T = 2^m 2^(j/128) = th + tl, q of degree 3
-  // (relative error of 1 + r + r^2 q: 2^-65.36, Sollya). The scaling by 2^m
+  // T (1 + r + r^2 q(r)) with T = 2^m 2^(j/128) = th + tl within 2^-107.14
+  // relative (the table), q of degree 3 (relative error of 1 + r + r^2 q:
+  // 2^-65.36, Sollya). The scaling by 2^m
   // is exact (the results and the table's low parts are normal doubles), so
   // the account is relative to th, and every bit below the 40-bit
   // significand is as without it. The sum is spread out so that each term
@@ -133,13 +136,17 @@ inline bool FastPath(double x, double& out) {
   const double b = kFastQ[2] + r * kFastQ[3];
   const double tail = ((tl + th * r) + (th * r2) * a) + (th * r4) * b;
   // Total, relative to exp(x) >= th (1 - 2^-8.52) / (1 + 2^-53):
-  // (2^-61.98 + 2^-65.36 + 2^-59.16) 1.0028 < 2^-58.95. y is the last sum
+  // (2^-61.98 + 2^-65.36 + 2^-59.16 + 2^-107.14) 1.0028 < 2^-58.95. y is the last sum
   // rounded (half an ulp; |tail| < th, exact scaling as above), and
   // exp(x) < 2 ulp(y) 2^52, so |exp(x) - y| < (0.5 + 2^-5.95) ulp(y),
   // below the one-ulp margin. The result may lie outside the format:
   // callers check its range.
-  return RoundIfFarFromBoundary(th + tail, 1, out);
+  return th + tail;
 }
+
+constexpr std::uint64_t kFastMargin = 1;
+
+inline bool FastPath(double x, double& out) { return RoundIfFarFromBoundary(FastValue(x), kFastMargin, out); }
 
 // 2^-41 < |x| <= 87: no special case, and the result is inside the format
 // (2^-125.6 < exp(x) < 2^125.6), so no range check. One unsigned comparison
@@ -164,10 +171,12 @@ bool ExpFast(double x, double& out) {
   return true;
 }
 
-bool ExpAccurate(double x, double& out) {
-  if (IsSpecial(x, out)) {
-    return true;
-  }
+Unrounded ExpFastUnrounded(double x) {
+  const double y = FastValue(x);
+  return {y, 0, static_cast<double>(kFastMargin) * UlpOfDouble(y)};
+}
+
+Unrounded ExpAccurateUnrounded(double x) {
   const Reduction red = Reduce(x);
   // r = x - k (kStepHi + kStepMid + kStepLo) as a double-double: k kStepMid
   // is exact as a double-double, so is its subtraction from the exact head;
@@ -201,10 +210,17 @@ bool ExpAccurate(double x, double& out) {
   // < 2^-102.5; the test allows 2^-102.3.
   const DoubleDouble result = MultiplyDoubleDouble({red.tableHi, red.tableLo}, h);
   const double hi = result.hi * red.scale;
-  const double lo = result.lo * red.scale;
-  const bool decided = RoundIfDecided(hi, lo, hi * 0x1.ap-103, out);
+  return {hi, result.lo * red.scale, hi * 0x1.ap-103};
+}
+
+bool ExpAccurate(double x, double& out) {
+  if (IsSpecial(x, out)) {
+    return true;
+  }
+  const Unrounded y = ExpAccurateUnrounded(x);
+  const bool decided = RoundIfDecided(y.hi, y.lo, y.err, out);
   if (!decided) {
-    out = RoundToFortyBits(hi);
+    out = RoundToFortyBits(y.hi);
   }
   out = WithinRange(out);
   return decided;

@@ -19,12 +19,12 @@
 // and |ln x| >= 0.31 when k != 0. Results are below 89 in magnitude.
 //
 // Fast path: double evaluation, relative error below 2^-57.99 (account in
-// LnFast), so err = 2^-57 |result|, less than a sixteenth of the result's
+// FastLn), so err = 2^-57 |result|, less than a sixteenth of the result's
 // double ulp: the rounding is decided by the result's own bits except when it
 // is exactly a 40-bit midpoint (1 in 2^13), where the full test looks at lo.
 // Accurate path: the same reduction, the table's three parts and a degree-13
 // polynomial in double-double, relative error below 2^-102.9 (account in
-// LnAccurate); the rounding test is given 2^-102 |result|. What it leaves
+// LnAccurateUnrounded); the rounding test is given 2^-102 |result|. What it leaves
 // goes to the exact tier (exact_tier.hpp), which decides every argument.
 //
 // The library is built without floating-point contraction, so every
@@ -38,6 +38,7 @@
 #include "real48/maths/ln_table.hpp"
 #include "real48/maths/maths.hpp"
 #include "real48/maths/rounding.hpp"
+#include "real48/maths/unrounded.hpp"
 
 namespace kluven::real48_detail {
 namespace {
@@ -67,9 +68,8 @@ LnReduction ReduceLn(double x) {
   return {k, z * c - 1.0, k * kLn2Hi + t.hi, &t};
 }
 
-}  // namespace
-
-bool LnFast(double x, double& out) {
+// The fast path's value, within kFastError |y.hi| of ln x (account below).
+DoubleDouble FastLn(double x) {
   const auto [k, r, w, table] = ReduceLn(x);
   const LnTableEntry& t = *table;
   // Exact: |w| >= |r| or w = 0 (w != 0 means k != 0, |w| > 0.31, or a table
@@ -114,23 +114,33 @@ bool LnFast(double x, double& out) {
   //  centre, k != 0: 2^-58.1 2^-6.99 + 2^-67.98 + 2^-92 < 2^-64.9 absolute,
   //    and |ln x| >= 0.68: 2^-64.3.
   // So 2^-57.99 |ln x| <= 2^-57.99 (1 + 2^-52) |y.hi|, below err = 2^-57 |y.hi|.
-  //
-  // The rounding test, cheaply: err < 2^-4 ulp(y.hi) and |y.lo| <= ulp(y.hi)/2,
-  // so ln x lies within 0.57 ulp(y.hi) of y.hi: within the one-ulp margin of
-  // RoundIfFarFromBoundary, which decides unless y.hi is itself a 40-bit
-  // midpoint; then the full test, with y.lo. For x = 1 everything above is
-  // 0, and so is the rounding (+0 has no bits set).
+  return y;
+}
+
+constexpr double kFastError = 0x1p-57;
+
+}  // namespace
+
+// The rounding test, cheaply: err < 2^-4 ulp(y.hi) and |y.lo| <= ulp(y.hi)/2,
+// so ln x lies within 0.57 ulp(y.hi) of y.hi: within the one-ulp margin of
+// RoundIfFarFromBoundary, which decides unless y.hi is itself a 40-bit
+// midpoint; then the full test, with y.lo. For x = 1 everything in FastLn is
+// 0, and so is the rounding (+0 has no bits set).
+bool LnFast(double x, double& out) {
+  const DoubleDouble y = FastLn(x);
   if (RoundIfFarFromBoundary(y.hi, 1, out)) {
     return true;
   }
-  return RoundIfDecided(y.hi, y.lo, std::fabs(y.hi) * 0x1p-57, out);
+  return RoundIfDecided(y.hi, y.lo, std::fabs(y.hi) * kFastError, out);
 }
 
-bool LnAccurate(double x, double& out) {
-  if (x == 1.0) {
-    out = 0.0;
-    return true;
-  }
+Unrounded LnFastUnrounded(double x) {
+  const DoubleDouble y = FastLn(x);
+  return {y.hi, y.lo, std::fabs(y.hi) * kFastError};
+}
+
+// The accurate path's value and bound, for x != 1.
+Unrounded LnAccurateUnrounded(double x) {
   const auto [k, r, w, table] = ReduceLn(x);
   const LnTableEntry& t = *table;
 
@@ -174,7 +184,16 @@ bool LnAccurate(double x, double& out) {
   // Total: 2^-104.35 + 1.01 2^-104.88 + 2^-104.4 < 2^-102.9 relative, passed
   // as 2^-102 |y.hi| (|ln x| <= (1 + 2^-52) |y.hi|).
   const DoubleDouble y = AddDoubleDouble(tableSum, log1p);
-  if (RoundIfDecided(y.hi, y.lo, std::fabs(y.hi) * 0x1p-102, out)) {
+  return {y.hi, y.lo, std::fabs(y.hi) * 0x1p-102};
+}
+
+bool LnAccurate(double x, double& out) {
+  if (x == 1.0) {
+    out = 0.0;
+    return true;
+  }
+  const Unrounded y = LnAccurateUnrounded(x);
+  if (RoundIfDecided(y.hi, y.lo, y.err, out)) {
     return true;
   }
   out = RoundToFortyBits(y.hi + y.lo);

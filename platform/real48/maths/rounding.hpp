@@ -32,6 +32,24 @@ inline double RoundToFortyBits(double y) {
   return std::bit_cast<double>(u & ~std::uint64_t{0x1FFF});
 }
 
+#if defined(__SSE2__)
+// y's bits as the low lane of the vector register that holds y, the high lane
+// as that register has it. Nothing reads the high lane: the integer add and
+// mask below work lane by lane and only the low lane is taken back. Clearing
+// it (_mm_set_sd) would put one more instruction on the chain of dependent
+// operations; Clang leaves the clear out by itself, GCC keeps it, so for GCC
+// an empty asm statement hands the register over as it is.
+inline __m128i BitsInVectorRegister(double y) {
+#if defined(__GNUC__) && !defined(__clang__)
+  __m128d v;
+  __asm__("" : "=x"(v) : "0"(y));
+  return _mm_castpd_si128(v);
+#else
+  return _mm_castpd_si128(_mm_set_sd(y));
+#endif
+}
+#endif
+
 // A double that is not a 40-bit midpoint, rounded to 40 bits: with no tie to
 // break, adding half an ulp and truncating rounds to nearest (a carry out of
 // the significand raises the exponent, which is right).
@@ -40,7 +58,7 @@ inline double RoundToFortyBits(double y) {
 // chain of dependent operations.
 inline double RoundOffMidpoint(double y) {
 #if defined(__SSE2__)
-  const __m128i bits = _mm_castpd_si128(_mm_set_sd(y));
+  const __m128i bits = BitsInVectorRegister(y);
   const __m128i rounded = _mm_and_si128(_mm_add_epi64(bits, _mm_set1_epi64x(0x1000)), _mm_set1_epi64x(~0x1FFFLL));
   return _mm_cvtsd_f64(_mm_castsi128_pd(rounded));
 #else

@@ -9,11 +9,12 @@
 // r + r^3 S(r^2) and 1 - r^2/2 + r^4 C(r^2).
 // Special cases: |x| < 2^-21 (with 0) gives x: 0 < x - sin x < x^3/6 <
 // 2^-44.6 x, and the rounding boundary below x is at least 2^-41 x away.
-// Fast path: double polynomials with hi + lo results, relative error 2^-53.5
-// (sin r) and 2^-53.6 (cos r), plus the reduction's absolute error (Cody-Waite
+// Fast path: double polynomials with hi + lo results, relative error 0.66u =
+// 2^-53.6 (sin r) and 0.58u = 2^-53.79 (cos r), handed on as about twice that
+// (sin_cos_core.hpp), plus the reduction's absolute error (Cody-Waite
 // 2^-100; Payne-Hanek on 136 bits of 2/pi, 2^-102 |r| + 2^-93) and the
 // correction for r's low part, 2^-8 |r.lo| (sin_cos_core.hpp,
-// FastSinOfShifted); the rounding test sends a result whose interval holds a
+// FastSinValueOfReduced); the rounding test sends a result whose interval holds a
 // rounding boundary to the accurate path.
 // Accurate path: Payne-Hanek on 192 bits of 2/pi above pi/4, r to 2^-102.4;
 // double-double polynomials; relative error below 2^-101.47
@@ -50,5 +51,9 @@ bool SinAccurate(double x, double& out) {
 }
 
 double Sin(double x) { return DecideInTiers<SinFast, SinAccurate, SinExactly>(x); }
+
+Unrounded SinFastUnrounded(double x) { return FastSinValueOfShifted(std::fabs(x), 0, x < 0); }
+
+Unrounded SinAccurateUnrounded(double x) { return AccurateSinValueOfShifted(std::fabs(x), 0, x < 0); }
 
 }  // namespace kluven::real48_detail

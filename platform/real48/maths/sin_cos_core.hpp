@@ -10,18 +10,21 @@
 #include "real48/maths/double_double.hpp"
 #include "real48/maths/reduce_half_pi.hpp"
 #include "real48/maths/rounding.hpp"
+#include "real48/maths/unrounded.hpp"
 
 namespace kluven::real48_detail {
 
 #include "real48/maths/sin_cos_data.inc"
 
-// Relative error bounds of the four polynomials from an exact r (accounts
-// beside their steps), rounded up. The fast ones leave out the error of their
-// correction for r.lo, which FastSinOfShifted adds.
-inline constexpr double kFastSinError = 0x1.6p-53;       // 0.69u = 2^-53.5
-inline constexpr double kFastCosError = 0x1.5p-53;       // 0.66u = 2^-53.6
-inline constexpr double kAccurateSinError = 0x1.8p-104;  // 5.9u^2 = 2^-103.4
-inline constexpr double kAccurateCosError = 0x1.4p-103;  // 9.9u^2 = 2^-102.7
+// Relative error bounds of the four polynomials from an exact r, as handed on
+// (figures: tools/maths/comment_figures.py). The fast ones are about twice
+// their accounts beside the steps (0.66u for sin, 0.58u for cos), the accurate
+// ones their accounts (5.9u^2, 9.9u^2) rounded up. The fast ones leave out the
+// error of their correction for r.lo, which FastSinValueOfReduced adds.
+inline constexpr double kFastSinError = 0x1.6p-53;       // 1.375u = 2^-52.54
+inline constexpr double kFastCosError = 0x1.5p-53;       // 1.3125u = 2^-52.61
+inline constexpr double kAccurateSinError = 0x1.8p-104;  // 6u^2 = 2^-103.42
+inline constexpr double kAccurateCosError = 0x1.4p-103;  // 10u^2 = 2^-102.68
 
 // The fast polynomials take r as hi + lo with |lo| <= 2^-48.7 (reduce_half_pi.hpp)
 // and evaluate at hi, with a first-order correction for lo: its error, below
@@ -100,8 +103,9 @@ inline QuadrantValue AccurateSinOfQuadrant(std::uint32_t quadrant, DoubleDouble 
 
 // The two paths of sin and cos for |x| >= 2^-21: sin(|x| + shift pi/2),
 // negated when `negative` (sin x = -sin|x| for x < 0; cos x = sin(|x| + pi/2)).
-// The fast one from |x| reduced, |r - (|x| - k pi/2)| <= a.err:
-inline bool FastSinOfReduced(const ReducedArgument& a, std::uint32_t shift, bool negative, double& out) {
+// The fast one from |x| reduced, |r - (|x| - k pi/2)| <= a.err: the value
+// and bound its rounding test is given.
+inline Unrounded FastSinValueOfReduced(const ReducedArgument& a, std::uint32_t shift, bool negative) {
   const std::uint32_t quadrant = (a.quadrant + shift) & 3U;
   // The polynomial's error is relative to the value at the computed r, which
   // is below 1.01 |r.hi| (sin) or 1 (cos): the bound is known before the
@@ -109,7 +113,12 @@ inline bool FastSinOfReduced(const ReducedArgument& a, std::uint32_t shift, bool
   const double scale = (quadrant & 1U) != 0 ? kFastCosError : kFastSinError * std::fabs(a.r.hi);
   const double err = scale * 1.01 + a.err + std::fabs(a.r.lo) * kFastCorrectionError;
   const DoubleDouble y = FastSinOfQuadrant(quadrant, a.r).y;
-  return RoundIfDecided(negative ? -y.hi : y.hi, negative ? -y.lo : y.lo, err, out);
+  return {negative ? -y.hi : y.hi, negative ? -y.lo : y.lo, err};
+}
+
+inline bool FastSinOfReduced(const ReducedArgument& a, std::uint32_t shift, bool negative, double& out) {
+  const Unrounded y = FastSinValueOfReduced(a, shift, negative);
+  return RoundIfDecided(y.hi, y.lo, y.err, out);
 }
 
 // The fast path from 2^20 up, with its reduction inlined (sin_cos_huge.cpp):
@@ -121,20 +130,31 @@ inline bool FastSinOfShifted(double ax, std::uint32_t shift, bool negative, doub
                                : FastSinOfReduced(ReduceHalfPi(ax), shift, negative, out);
 }
 
+// What FastSinOfShifted hands to its rounding test (for the tests).
+inline Unrounded FastSinValueOfShifted(double ax, std::uint32_t shift, bool negative) {
+  return FastSinValueOfReduced(ax >= kCodyWaiteLimit ? ReduceHalfPiLarge(ax) : ReduceHalfPi(ax), shift, negative);
+}
+
 // Relative error of the accurate path: r to 2^-102.4 (Payne-Hanek, or exact up
 // to pi/4) moves sin r by at most that (r cos r <= sin r) and cos r by 0.786 of
-// it (r sin r <= 0.786 cos r); with the polynomials, sin r to 2^-101.85 and
-// cos r to 2^-101.73, below 2^-101.47 = 0x1.7p-102.
+// it (r sin r <= 0.786 cos r); with the polynomials' kAccurateSinError and
+// kAccurateCosError, sin r to 2^-101.82 and cos r to 2^-101.71, below
+// 0x1.7p-102 = 2^-101.476 (tools/maths/comment_figures.py).
 inline constexpr double kAccurateError = 0x1.7p-102;
 
-inline bool AccurateSinOfShifted(double ax, std::uint32_t shift, bool negative, double& out) {
+inline Unrounded AccurateSinValueOfShifted(double ax, std::uint32_t shift, bool negative) {
   const ReducedArgument a = ax <= kPiOver4 ? ReducedArgument{{ax, 0}, 0, 0} : ReduceHalfPiExactly(ax);
   const QuadrantValue q = AccurateSinOfQuadrant((a.quadrant + shift) & 3U, a.r);
   const double hi = negative ? -q.y.hi : q.y.hi;
-  if (RoundIfDecided(hi, negative ? -q.y.lo : q.y.lo, std::fabs(hi) * kAccurateError, out)) {
+  return {hi, negative ? -q.y.lo : q.y.lo, std::fabs(hi) * kAccurateError};
+}
+
+inline bool AccurateSinOfShifted(double ax, std::uint32_t shift, bool negative, double& out) {
+  const Unrounded y = AccurateSinValueOfShifted(ax, shift, negative);
+  if (RoundIfDecided(y.hi, y.lo, y.err, out)) {
     return true;
   }
-  out = RoundToFortyBits(hi);
+  out = RoundToFortyBits(y.hi);
   return false;
 }
 

@@ -185,6 +185,7 @@ struct BinaryOperation {
   std::function<Real48(Real48, Real48)> ours;
   BinaryMpfr mpfr;
   ExactPath exact;  // the integer path on its own, where there is one
+  double (*fully)(double, double);  // the double result through the full rounding, without the plain test
 };
 
 // Test names and failure reports show the case, not its bytes.
@@ -192,13 +193,23 @@ void PrintTo(const BinaryOperation& op, std::ostream* out) { *out << op.name; }
 
 namespace detail = kluven::real48_detail;
 
+using detail::ExactlyAtMidpoint;
+using detail::RoundArithmeticFully;
+using detail::SumAtMidpoint;
+
 const BinaryOperation kOperations[] = {
     // A sum at a midpoint is decided by its exact rounding error, inline;
     // the close exponents of the random operands make midpoints often.
-    {"+", [](Real48 a, Real48 b) { return a + b; }, mpfr_add, nullptr},
-    {"-", [](Real48 a, Real48 b) { return a - b; }, mpfr_sub, nullptr},
-    {"*", [](Real48 a, Real48 b) { return a * b; }, mpfr_mul, detail::MultiplyWordsExactly},
-    {"/", [](Real48 a, Real48 b) { return a / b; }, mpfr_div, detail::DivideWordsExactly},
+    {"+", [](Real48 a, Real48 b) { return a + b; }, mpfr_add, nullptr,
+     [](double a, double b) { return RoundArithmeticFully<SumAtMidpoint>(a + b, a, b); }},
+    {"-", [](Real48 a, Real48 b) { return a - b; }, mpfr_sub, nullptr,
+     [](double a, double b) { return RoundArithmeticFully<SumAtMidpoint>(a - b, a, -b); }},
+    {"*", [](Real48 a, Real48 b) { return a * b; }, mpfr_mul, detail::MultiplyWordsExactly,
+     [](double a, double b) {
+       return RoundArithmeticFully<ExactlyAtMidpoint<detail::MultiplyWordsExactly>>(a * b, a, b);
+     }},
+    {"/", [](Real48 a, Real48 b) { return a / b; }, mpfr_div, detail::DivideWordsExactly,
+     [](double a, double b) { return RoundArithmeticFully<ExactlyAtMidpoint<detail::DivideWordsExactly>>(a / b, a, b); }},
 };
 
 // Compares one result with MPFR's; the faulting cases are the death tests'.
@@ -328,6 +339,161 @@ TEST_P(Real48Arithmetic, AgreesWithMpfrOnEdgeValues) {
         }
       }
     }
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+// The plain test of the arithmetic's rounding (IsPlainRounding) on any
+// double y, against MPFR: it must pass exactly when y is no 40-bit midpoint and
+// its rounding is a nonzero value of the format (no underflow, no overflow),
+// and then RoundOffMidpoint(y) must be MPFR's rounding. Rows at the range's
+// limits and at powers of two, where a rounding carries into the exponent,
+// and random doubles over and around the range with their low bits near the
+// midpoint pattern.
+TEST(Real48PlainRounding, PassesExactlyWhereTheRoundingNeedsNoMoreAndIsMpfrs) {
+  struct Row {
+    const char* why;
+    double y;
+  };
+  const Row rows[] = {
+      {"a 40-bit value", 1 + 0x1p-39},
+      {"just below a midpoint", 1 + 0x1p-40 - 0x1p-52},
+      {"a midpoint", 1 + 0x1p-40},
+      {"just above a midpoint", 1 + 0x1p-40 + 0x1p-52},
+      {"rounds up to a power of two", 2 - 0x1p-52},
+      {"the midpoint below a power of two", 2 - 0x1p-40},
+      {"below a power of two, where the spacing halves", 1 - 0x1p-41 - 0x1p-53},
+      {"the smallest", 0x1p-128},
+      {"rounds up to the smallest", 0x1p-128 - 0x1p-180},
+      {"the midpoint below the smallest", 0x1p-128 * (1 - 0x1p-41)},
+      {"rounds to a 40-bit value below the smallest", 0x1p-128 * (1 - 0x1p-40)},
+      {"a product's order below the range", 0x1.8p-250},
+      {"a subnormal double", 0x1p-1074},
+      {"the largest", 0x1.fffffffffep126},
+      {"rounds down to the largest", 0x1.fffffffffe7ffp126},
+      {"rounds up to 2^127", 0x1.fffffffffffffp126},
+      {"the midpoint below 2^127", 0x1.ffffffffffp126},
+      {"2^127", 0x1p127},
+      {"a quotient's order beyond the range", 0x1.8p254},
+      {"zero", 0.0},
+  };
+  const FormatRange range;
+  Mpfr40 rounded;
+  int failures = 0;
+  auto check = [&](const char* why, double y) {
+    // A midpoint: a normal y with 41 significant bits, not 40.
+    int exponent = 0;
+    const double significand = std::frexp(y, &exponent);
+    const auto isInteger = [](double v) { return std::trunc(v) == v; };
+    const bool midpoint = std::fabs(y) >= 0x1p-1022 && isInteger(std::ldexp(significand, 41)) &&
+                          !isInteger(std::ldexp(significand, 40));
+    mpfr_clear_flags();
+    mpfr_set_d(rounded.get(), y, MPFR_RNDN);
+    const Expected expected = Classify(rounded.get());
+    const bool plain = !midpoint && y != 0 && expected.outcome == Outcome::kValue && expected.bytes[0] != 0;
+    const double ours = detail::RoundOffMidpoint(y);
+    if (detail::IsPlainRounding(y) != plain ||
+        (plain && std::bit_cast<std::uint64_t>(ours) != std::bit_cast<std::uint64_t>(mpfr_get_d(rounded.get(), MPFR_RNDN)))) {
+      if (++failures <= 10) {
+        ADD_FAILURE() << why << ": " << std::hexfloat << y << " plain " << detail::IsPlainRounding(y) << ", expected "
+                      << plain << "; rounded " << ours << ", MPFR " << mpfr_get_d(rounded.get(), MPFR_RNDN);
+      }
+    }
+  };
+  for (const Row& row : rows) {
+    check(row.why, row.y);
+    check(row.why, -row.y);
+  }
+  std::mt19937_64 engine(TestSeed());
+  const std::uint64_t lowBits[] = {0x1000, 0x0FFF, 0x1001, 0x1FFF, 0x0000, 0x0001};
+  for (int i = 0; i < CaseCount() / 10; ++i) {
+    std::uint64_t bits = engine();
+    const std::uint64_t exponentField = i % 8 == 0 ? bits >> 53 : 1023 - 140 + (bits >> 53) % 280;
+    bits = (bits & 0x800FFFFFFFFFFFFFULL) | (exponentField % 0x7FF) << 52;
+    if (i % 3 == 0) {
+      bits = (bits & ~std::uint64_t{0x1FFF}) | lowBits[(bits >> 13) % std::size(lowBits)];
+    }
+    if (i % 5 == 0) {
+      bits |= 0x000FFFFFFFFFE000ULL;  // a carry out of the fraction when it rounds up
+    }
+    check("random", std::bit_cast<double>(bits));
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+// Operands whose result lies near 2^-128, 2^127 or a power of two, on either
+// side (the random operands above reach the range's limits rarely): a and a
+// second operand that takes the result to target * (1 + r 2^-37), |r| <= 1.
+std::pair<Real48, Real48> OperandsNear(RandomReals& random, std::mt19937_64& engine, const std::string& op,
+                                       int targetExponent) {
+  const double target = std::ldexp(1.0, targetExponent);
+  const double nudge = 1 + std::uniform_real_distribution<double>(-0x1p-37, 0x1p-37)(engine);
+  const int half = targetExponent / 2;
+  if (op == "*") {
+    const Real48 a = random.Uniform(std::ldexp(1.0, half), std::ldexp(2.0, half));
+    return {a, Real48::FromDouble(target * nudge / a.ToDouble())};
+  }
+  if (op == "/") {
+    const Real48 b = random.Uniform(std::ldexp(1.0, -half), std::ldexp(2.0, -half));
+    return {Real48::FromDouble(target * nudge * b.ToDouble()), b};
+  }
+  // a sum or difference: a within a factor of two below the target (above it
+  // at the bottom of the range, where the other operand cancels).
+  const Real48 a = targetExponent < -120 ? random.Uniform(2 * target, 4 * target) : random.Uniform(target / 2, target);
+  const Real48 b = Real48::FromDouble(target * nudge - a.ToDouble());
+  return op == "+" ? std::pair{a, b} : std::pair{a, -b};
+}
+
+// The operations against the full rounding (RoundArithmeticFully, as the
+// operations rounded before the plain test), bit for bit on the carried
+// double: fixed cases at the range's limits, then operands near 2^-128, 2^127
+// and random powers of two, and the random operands of the MPFR test.
+// Results that overflow are left to the death tests.
+TEST_P(Real48Arithmetic, EqualsTheFullRoundingBitForBit) {
+  const BinaryOperation& op = GetParam();
+  struct Pair {
+    const char* why;
+    double a;
+    double b;
+  };
+  // a * b lies in (2 - 2^-40, 2): a carry into the exponent.
+  const double a = 0x1.a3cd87e672p+0;
+  const double b = 0x1.383905dc1p+0;
+  const Pair fixed[] = {
+      {"a product that rounds up to the smallest", a * 0x1p-64, b * 0x1p-65},
+      {"a product that rounds to half the smallest", a * 0x1p-65, b * 0x1p-65},
+      {"a product that rounds up to a power of two", a, b},
+      {"a product of zero and a negative value", 0, -b},
+      {"a difference below the smallest", 0x1.0000000002p-128, 0x1p-128},
+      {"a difference that is zero", a, a},
+      {"a quotient at the smallest", 0x1p-128, 1},
+      {"a quotient just below 2^127", 0x1.fffffffffep126, 1},
+  };
+  RandomReals random(TestSeed() + 2);
+  std::mt19937_64 engine(TestSeed() + 3);
+  int failures = 0;
+  auto check = [&](const char* why, Real48 x, Real48 y) {
+    const Expected expected = ExpectBinary(op.mpfr, x, y);
+    if (expected.outcome != Outcome::kValue) {
+      return;
+    }
+    const double ours = detail::ValueOf(op.ours(x, y));
+    const double full = op.fully(detail::ValueOf(x), detail::ValueOf(y));
+    if (std::bit_cast<std::uint64_t>(ours) != std::bit_cast<std::uint64_t>(full) && ++failures <= 10) {
+      ADD_FAILURE() << why << ": " << Describe(x) << " " << op.name << " " << Describe(y) << " = " << std::hexfloat
+                    << ours << ", fully rounded " << full;
+    }
+  };
+  for (const Pair& p : fixed) {
+    check(p.why, Exactly(p.a), Exactly(p.b));
+  }
+  const int targets[] = {-128, 127};
+  for (int i = 0; i < CaseCount() / 10; ++i) {
+    const int target = i % 3 < 2 ? targets[i % 3] : static_cast<int>(engine() % 250) - 125;
+    const auto [x, y] = OperandsNear(random, engine, op.name, target);
+    check("near a power of two", x, y);
+    const auto [u, v] = RandomOperands(random, i);
+    check("random", u, v);
   }
   EXPECT_EQ(failures, 0);
 }

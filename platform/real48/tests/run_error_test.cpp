@@ -65,6 +65,11 @@ const FaultCase kFaults[] = {
      [] {
        (void)(Largest() + Real48::FromBytes({0xD7, 0, 0, 0, 0, 0}));
      }},
+    // Below 2^127, but it rounds up to it (a carry into the exponent).
+    {"MultiplyRoundingOverflow", RunError::kFloatingPointOverflow,
+     [] {
+       (void)(Real48::FromDouble(0x1.a3cd87e672p63) * Real48::FromDouble(0x1.383905dc1p63));
+     }},
     {"FromDoubleOverflow", RunError::kFloatingPointOverflow, [] { (void)Real48::FromDouble(0x1p127); }},
     {"FromDoubleInfinity", RunError::kFloatingPointOverflow,
      [] { (void)Real48::FromDouble(-std::numeric_limits<double>::infinity()); }},

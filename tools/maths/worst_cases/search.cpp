@@ -15,25 +15,15 @@
 // above kMaxRunError, the run is halved. Runs of kDirectRun arguments or fewer
 // are evaluated one argument at a time with MPFR.
 //
-// Error of the scanned value of G(i) against the exact one, for 0 <= i < N
-// (all in ulps of the result):
-//   Taylor remainder:   M3 * |h|^3 * (N-1)^3 / 6 / ulp, M3 >= |f'''| on the run
-//   fixed-point steps:  the three starting differences are each rounded to
-//                       2^-64 (error <= 2^-65) and then stepped exactly, so the
-//                       error at i is <= 2^-65 * (1 + i + i(i-1)/2)
-//   coefficients:       160-bit MPFR, each of D0, D1, D2 within 2^-100 ulp
-//                       (|D_j| < 2^41 ulps, a few roundings of 2^-159 relative)
-//                       before its rounding to 2^-64, so < 2^-100 * (1 + i +
-//                       i(i-1)/2) < 2^-64 for N <= 2^18 in all
+// The error of the scanned value of G(i) against the exact one is bounded in
+// local_polynomial.hpp, which the runs' coefficients come from.
 // Every argument whose scanned |G(i) mod 1| is below T + bound is a candidate,
 // and each candidate's d is computed again with MPFR at 256 bits; the cases
 // with d < T are kept (an argument with d < T always becomes a candidate, as
 // the scanned value is within the bound of the exact one).
 //
 // Sin and cos of huge arguments are searched by random sampling instead.
-#include <stdint.h>  // before mpfr.h, for mpfr_get_uj
-
-#include <mpfr.h>
+#include "local_polynomial.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -51,7 +41,9 @@
 
 namespace {
 
-enum class Fn { kLn, kExp, kArctan, kSin, kCos };
+using worst_cases::Evaluate;
+using worst_cases::Fn;
+using worst_cases::LocalPolynomial;
 
 const char* FnName(Fn fn) {
   switch (fn) {
@@ -67,24 +59,12 @@ const char* FnName(Fn fn) {
 constexpr int kFractionBits = 39;  // stored fraction bits of a 40-bit significand
 constexpr std::uint64_t kBinadeSize = std::uint64_t{1} << kFractionBits;
 constexpr int kPrecision = 256;             // confirming a candidate
-constexpr int kCoefficientPrecision = 160;  // a run's Taylor coefficients
 constexpr std::uint64_t kDirectRun = 32;
 constexpr double kMaxRunError = 0x1p-32;
 
 // The argument sign * 2^exponent * (1 + m * 2^-39), exactly a double.
 double Argument(int sign, int exponent, std::uint64_t m) {
   return sign * std::ldexp(1.0 + std::ldexp(static_cast<double>(m), -kFractionBits), exponent);
-}
-
-int Evaluate(Fn fn, mpfr_ptr y, mpfr_srcptr x, mpfr_rnd_t rnd) {
-  switch (fn) {
-    case Fn::kLn: return mpfr_log(y, x, rnd);
-    case Fn::kExp: return mpfr_exp(y, x, rnd);
-    case Fn::kArctan: return mpfr_atan(y, x, rnd);
-    case Fn::kSin: return mpfr_sin(y, x, rnd);
-    case Fn::kCos: return mpfr_cos(y, x, rnd);
-  }
-  return 0;
 }
 
 // The format's six bytes of a 40-bit double (exponent byte, fraction low to
@@ -121,18 +101,17 @@ class Scratch {
     for (mpfr_ptr v : {x, y, t}) {
       mpfr_init2(v, kPrecision);
     }
-    mpfr_init2(u, 64);  // only its exponent is used
     mpfr_init2(rounded, 40);
   }
   ~Scratch() {
-    for (mpfr_ptr v : {x, y, t, u, rounded}) {
+    for (mpfr_ptr v : {x, y, t, rounded}) {
       mpfr_clear(v);
     }
   }
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;
 
-  mpfr_t x, y, t, u, rounded;
+  mpfr_t x, y, t, rounded;
 };
 
 // d(x) of one argument at 256 bits; false for an exact result (no rounding).
@@ -152,23 +131,6 @@ bool Distance(Fn fn, double arg, Scratch& s, Case& out) {
   mpfr_set(s.rounded, s.y, MPFR_RNDN);  // d > 2^-200, so one rounding is right
   out.result = mpfr_get_d(s.rounded, MPFR_RNDN);
   return true;
-}
-
-// The binade of f's result, exactly: rounding toward zero never lifts a
-// magnitude across a power of two.
-struct ResultBinade {
-  int sign;
-  mpfr_exp_t exponent;
-  bool operator==(const ResultBinade&) const = default;
-};
-
-ResultBinade BinadeOf(Fn fn, double arg, Scratch& s) {
-  mpfr_set_d(s.x, arg, MPFR_RNDN);
-  Evaluate(fn, s.u, s.x, MPFR_RNDZ);
-  if (mpfr_zero_p(s.u) != 0) {
-    return {0, 0};
-  }
-  return {mpfr_sgn(s.u), mpfr_get_exp(s.u)};
 }
 
 // The value of the fraction of `v` (any real) times 2^64, modulo 2^64.
@@ -194,12 +156,11 @@ struct Scan {
 
 class Searcher {
  public:
-  Searcher(const Scan& scan, Scratch& s, std::vector<Case>& found) : scan_(scan), s_(s), found_(found) {
-    mpfr_inits2(kCoefficientPrecision, f0_, f1_, f2_, c_, d0_, d1_, d2_, static_cast<mpfr_ptr>(nullptr));
-    mpfr_init2(x_, kCoefficientPrecision);
-    mpfr_init2(fraction_, kCoefficientPrecision);
+  Searcher(const Scan& scan, Scratch& s, std::vector<Case>& found)
+      : scan_(scan), s_(s), found_(found), polynomial_(scan.fn) {
+    mpfr_init2(fraction_, LocalPolynomial::kCoefficientPrecision);
   }
-  ~Searcher() { mpfr_clears(f0_, f1_, f2_, c_, d0_, d1_, d2_, x_, fraction_, static_cast<mpfr_ptr>(nullptr)); }
+  ~Searcher() { mpfr_clear(fraction_); }
   Searcher(const Searcher&) = delete;
   Searcher& operator=(const Searcher&) = delete;
 
@@ -233,110 +194,21 @@ class Searcher {
     }
   }
 
-  // The result's sign and binade are the same over the run: for the monotone
-  // functions, at both ends. Sin and cos may have one extremum (|f| = 1) in a
-  // run shorter than pi; then only the top binade [1/2, 1) is safe, since |f|
-  // between the ends is at least the smaller end and below 1. Elsewhere they
-  // must be monotone: f' has the same sign at both ends of a run shorter than
-  // pi, where f' has at most one (simple) zero.
-  bool OneResultBinade(double a, double b) {
-    const ResultBinade at_a = BinadeOf(scan_.fn, a, s_);
-    if (at_a.sign == 0 || !(at_a == BinadeOf(scan_.fn, b, s_))) {
-      return false;
-    }
-    if (scan_.fn != Fn::kSin && scan_.fn != Fn::kCos) {
-      return true;
-    }
-    if (at_a.exponent == 0) {
-      return true;
-    }
-    const Fn derivative = scan_.fn == Fn::kSin ? Fn::kCos : Fn::kSin;
-    return BinadeOf(derivative, a, s_).sign == BinadeOf(derivative, b, s_).sign;
-  }
-
-  // Bound on |f'''| over the run [a, b] (a, b of one sign).
-  double ThirdDerivativeBound(double a, double b) const {
-    const double near_zero = std::min(std::fabs(a), std::fabs(b));
-    const double far = std::max(a, b);
-    switch (scan_.fn) {
-      case Fn::kLn: return 2.0 / (near_zero * near_zero * near_zero) * (1 + 0x1p-40);
-      case Fn::kExp: return std::exp(far) * 1.01;
-      // |arctan^(k)(x)| <= (k-1)! / (1+x^2)^(k/2)
-      case Fn::kArctan: return 2.0 / std::pow(1 + near_zero * near_zero, 1.5) * 1.01;
-      case Fn::kSin:
-      case Fn::kCos: return 1.0;
-    }
-    return 0;
-  }
-
-  // f, f', f'' at x0 into f0_, f1_, f2_.
-  void Derivatives(double x0) {
-    mpfr_set_d(x_, x0, MPFR_RNDN);
-    switch (scan_.fn) {
-      case Fn::kLn:
-        mpfr_log(f0_, x_, MPFR_RNDN);
-        mpfr_ui_div(f1_, 1, x_, MPFR_RNDN);
-        mpfr_sqr(f2_, f1_, MPFR_RNDN);
-        mpfr_neg(f2_, f2_, MPFR_RNDN);
-        break;
-      case Fn::kExp:
-        mpfr_exp(f0_, x_, MPFR_RNDN);
-        mpfr_set(f1_, f0_, MPFR_RNDN);
-        mpfr_set(f2_, f0_, MPFR_RNDN);
-        break;
-      case Fn::kArctan:  // f' = 1/(1+x^2), f'' = -2x f'^2
-        mpfr_atan(f0_, x_, MPFR_RNDN);
-        mpfr_sqr(f1_, x_, MPFR_RNDN);
-        mpfr_add_ui(f1_, f1_, 1, MPFR_RNDN);
-        mpfr_ui_div(f1_, 1, f1_, MPFR_RNDN);
-        mpfr_sqr(f2_, f1_, MPFR_RNDN);
-        mpfr_mul(f2_, f2_, x_, MPFR_RNDN);
-        mpfr_mul_si(f2_, f2_, -2, MPFR_RNDN);
-        break;
-      case Fn::kSin:
-        mpfr_sin_cos(f0_, f1_, x_, MPFR_RNDN);
-        mpfr_neg(f2_, f0_, MPFR_RNDN);
-        break;
-      case Fn::kCos:
-        mpfr_sin_cos(f1_, f0_, x_, MPFR_RNDN);
-        mpfr_neg(f1_, f1_, MPFR_RNDN);
-        mpfr_neg(f2_, f0_, MPFR_RNDN);
-        break;
-    }
-  }
-
   // Scans the run if it is in one result binade and its error bound is below
   // kMaxRunError; false if not.
   bool ScanRun(std::uint64_t m0, std::uint64_t n) {
     const double x0 = At(m0);
     const double x_last = At(m0 + n - 1);
-    const mpfr_exp_t e = BinadeOf(scan_.fn, x0, s_).exponent;
-    const int ulp_exponent = static_cast<int>(e) - 40;
+    const int ulp_exponent = static_cast<int>(polynomial_.BinadeOf(x0).exponent) - 40;
     const int h_exponent = scan_.exponent - kFractionBits;  // |h| = 2^h_exponent
-    const double steps = static_cast<double>(n - 1);
-    const double remainder = ThirdDerivativeBound(x0, x_last) *
-                             std::ldexp(steps * steps * steps / 6, 3 * h_exponent - ulp_exponent);
-    const double fixed_point = 0x1p-65 * (1 + steps + steps * (steps - 1) / 2);
-    const double bound = (remainder + fixed_point + 0x1p-64) * (1 + 0x1p-20);
-    if (!(bound <= kMaxRunError) || !OneResultBinade(x0, x_last)) {
+    const double bound = polynomial_.RunError(x0, x_last, n, h_exponent, ulp_exponent);
+    if (!(bound <= kMaxRunError) || !polynomial_.OneResultBinade(x0, x_last)) {
       return false;
     }
-
-    // c_k = f^(k)(x0) h^k / k! / ulp; differences at 0 of c0 + c1 i + c2 i^2:
-    // D0 = c0 - 1/2, D1 = c1 + c2, D2 = 2 c2.
-    Derivatives(x0);
-    mpfr_mul_2si(d0_, f0_, -ulp_exponent, MPFR_RNDN);
-    mpfr_sub_d(d0_, d0_, 0.5, MPFR_RNDN);
-    mpfr_mul_2si(c_, f2_, 2 * h_exponent - ulp_exponent - 1, MPFR_RNDN);  // c2
-    mpfr_mul_2si(d2_, c_, 1, MPFR_RNDN);
-    mpfr_mul_2si(d1_, f1_, h_exponent - ulp_exponent, MPFR_RNDN);         // c1
-    if (scan_.sign < 0) {
-      mpfr_neg(d1_, d1_, MPFR_RNDN);  // odd powers of h = -|h|
-    }
-    mpfr_add(d1_, d1_, c_, MPFR_RNDN);
-    std::uint64_t value = FixedPointModOne(d0_, fraction_);
-    std::uint64_t step = FixedPointModOne(d1_, fraction_);
-    const std::uint64_t step_change = FixedPointModOne(d2_, fraction_);
+    polynomial_.Differences(x0, scan_.sign, h_exponent, ulp_exponent);
+    std::uint64_t value = FixedPointModOne(polynomial_.D0(), fraction_);
+    std::uint64_t step = FixedPointModOne(polynomial_.D1(), fraction_);
+    const std::uint64_t step_change = FixedPointModOne(polynomial_.D2(), fraction_);
 
     // |G mod 1| < W  <=>  (G + W) mod 1 < 2W.
     const auto half_width = static_cast<std::uint64_t>(std::ldexp(scan_.threshold + bound, 64)) + 1;
@@ -354,7 +226,8 @@ class Searcher {
   const Scan& scan_;
   Scratch& s_;
   std::vector<Case>& found_;
-  mpfr_t f0_, f1_, f2_, c_, d0_, d1_, d2_, x_, fraction_;
+  LocalPolynomial polynomial_;
+  mpfr_t fraction_;
 };
 
 constexpr std::uint64_t kChunk = std::uint64_t{1} << 22;

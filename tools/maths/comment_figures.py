@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""Recomputes the figures that the error-account comments of
+platform/real48/maths/ state about constants and sums, from the constants in
+the sources themselves and the account terms stated beside the steps:
+
+  sin_cos_core.hpp  the polynomials' bounds in u = 2^-53 and u^2, and the
+                    accurate path's total (kAccurateError);
+  exp.cpp           the fast path's reduction error and total;
+  exact_tier.hpp    the bounds the accurate paths hand to the rounding test.
+
+Run from the repository root: python3 tools/maths/comment_figures.py
+(plain Python 3; exact rational arithmetic, log2 to two decimals).
+"""
+import math
+import os
+import re
+from fractions import Fraction
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+MATHS = os.path.join(ROOT, "platform", "real48", "maths")
+U = Fraction(1, 2**53)
+
+
+def constant(file, name):
+    """The value of `constexpr double name = <hex float>;` in a file of maths/."""
+    with open(os.path.join(MATHS, file)) as f:
+        text = f.read()
+    match = re.search(r"\b" + name + r"\s*=\s*(-?0x[0-9a-fA-F.]+p[-+]?\d+)", text)
+    if not match:
+        raise SystemExit(f"{name} not found in {file}")
+    return Fraction(float.fromhex(match.group(1)))
+
+
+def factor_in(file, pattern):
+    """The hex float that the regular expression's group 1 matches in a file of maths/."""
+    with open(os.path.join(MATHS, file)) as f:
+        match = re.search(pattern, f.read())
+    if not match:
+        raise SystemExit(f"{pattern} not found in {file}")
+    return float.fromhex(match.group(1))
+
+
+def log2(v):
+    return math.log2(abs(v))
+
+
+def show(what, v):
+    print(f"  {what}: 2^{log2(v):.3f}")
+
+
+def sin_cos():
+    print("sin_cos_core.hpp")
+    fast_sin = constant("sin_cos_core.hpp", "kFastSinError")
+    fast_cos = constant("sin_cos_core.hpp", "kFastCosError")
+    accurate_sin = constant("sin_cos_core.hpp", "kAccurateSinError")
+    accurate_cos = constant("sin_cos_core.hpp", "kAccurateCosError")
+    total = constant("sin_cos_core.hpp", "kAccurateError")
+    # The accounts beside FastSinOf and FastCosOf.
+    for name, value, account in (("kFastSinError", fast_sin, 0.66), ("kFastCosError", fast_cos, 0.58)):
+        print(f"  {name} = {float(value / U)}u = 2^{log2(value):.2f}, {float(value / U) / account:.2f} times "
+              f"the account's {account}u = 2^{math.log2(account * 2**-53):.2f}")
+    for name, value in (("kAccurateSinError", accurate_sin), ("kAccurateCosError", accurate_cos)):
+        print(f"  {name} = {float(value / U**2)}u^2 = 2^{log2(value):.2f}")
+    # r to 2^-102.4 relative (reduce_half_pi.cpp) moves sin r by as much, cos r
+    # by 0.786 of it.
+    reduction = 2 ** -102.4
+    sin_total = reduction + float(accurate_sin)
+    cos_total = 0.786 * reduction + float(accurate_cos)
+    print(f"  accurate sin r: 2^-102.4 + kAccurateSinError = 2^{math.log2(sin_total):.2f}")
+    print(f"  accurate cos r: 0.786 2^-102.4 + kAccurateCosError = 2^{math.log2(cos_total):.2f}")
+    print(f"  kAccurateError = 2^{log2(total):.3f}, above both: {total > max(sin_total, cos_total)}")
+
+
+def exp():
+    print("exp.cpp")
+    step_mid = constant("exp_data.inc", "kStepMid")
+    step_lo = constant("exp_data.inc", "kStepLo")
+    k = 16620  # |k| for |x| <= 90: 90 128/ln2 rounded
+    print(f"  |k| <= {k} = 2^{math.log2(k):.3f}; kStepMid = 2^{log2(step_mid):.3f}, kStepLo = 2^{log2(step_lo):.3f}")
+    product_mid = k * abs(step_mid)
+    omitted = k * abs(step_lo)
+    print(f"  k kStepMid below 2^{log2(product_mid):.2f}, rounded by 2^{math.floor(log2(product_mid)) - 53}")
+    show("omitted k kStepLo below", omitted)
+    e = Fraction(2) ** -62 + Fraction(2) ** (math.floor(log2(product_mid)) - 53) + omitted
+    show("reduction |e| below", e)
+    # The rest of the fast account, as stated beside the steps: polynomial
+    # 2^-65.36 (Sollya), evaluation 2^-59.16, table 2^-107.14; exp(x) >= th
+    # (1 - 2^-8.52) / (1 + 2^-53).
+    factor = (1 + 2**-53) / (1 - 2**-8.52)
+    total = (float(e) + 2**-65.36 + 2**-59.16 + 2**-107.14) * factor
+    print(f"  factor {factor:.4f}; fast total with the table: 2^{math.log2(total):.3f}")
+
+
+def exact_tier():
+    print("exact_tier.hpp: bounds handed to the accurate rounding tests, relative")
+    handed = {
+        "ln": factor_in("ln.cpp", r"return \{y\.hi, y\.lo, std::fabs\(y\.hi\) \* (0x[0-9a-f.]+p-?\d+)\}"),
+        "exp": factor_in("exp.cpp", r"result\.lo \* red\.scale, hi \* (0x[0-9a-f.]+p-?\d+)\}"),
+        "arctan": float(constant("arctan.cpp", "kAccurateError")),
+        "sin, cos": float(constant("sin_cos_core.hpp", "kAccurateError")),
+    }
+    for name, value in handed.items():
+        print(f"  {name}: 2^{math.log2(value):.2f}")
+
+
+if __name__ == "__main__":
+    sin_cos()
+    exp()
+    exact_tier()

@@ -1,0 +1,360 @@
+#include "verify/ledger.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <set>
+
+namespace kluven::verify {
+
+namespace {
+
+constexpr char kMagic[8] = {'K', 'L', 'U', 'V', 'E', 'N', 'V', 'L'};
+constexpr std::size_t kHeaderSize = 32;
+constexpr std::uint32_t kMaxPayload = std::uint32_t{1} << 30;
+
+std::uint64_t Fnv1a(const std::uint8_t* data, std::size_t size) {
+  std::uint64_t hash = 0xcbf29ce484222325U;
+  for (std::size_t i = 0; i < size; ++i) {
+    hash = (hash ^ data[i]) * 0x100000001b3U;
+  }
+  return hash;
+}
+
+std::uint32_t ReadU32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+std::uint64_t ReadU64(const std::uint8_t* p) {
+  return static_cast<std::uint64_t>(ReadU32(p)) | static_cast<std::uint64_t>(ReadU32(p + 4)) << 32;
+}
+
+class Writer {
+ public:
+  void U8(std::uint8_t v) { bytes.push_back(v); }
+  void U32(std::uint32_t v) { Little(v, 4); }
+  void U64(std::uint64_t v) { Little(v, 8); }
+  void F64(double v) { U64(std::bit_cast<std::uint64_t>(v)); }
+  std::vector<std::uint8_t> bytes;
+
+ private:
+  void Little(std::uint64_t v, int size) {
+    for (int i = 0; i < size; ++i) {
+      bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+  }
+};
+
+class Reader {
+ public:
+  Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  bool U8(std::uint8_t& v) { return Take(1) && ((v = data_[at_ - 1]), true); }
+  bool U32(std::uint32_t& v) { return Take(4) && ((v = ReadU32(data_ + at_ - 4)), true); }
+  bool U64(std::uint64_t& v) { return Take(8) && ((v = ReadU64(data_ + at_ - 8)), true); }
+  bool F64(double& v) {
+    std::uint64_t bits = 0;
+    return U64(bits) && ((v = std::bit_cast<double>(bits)), true);
+  }
+  bool AtEnd() const { return at_ == size_; }
+  std::size_t Left() const { return size_ - at_; }
+
+ private:
+  bool Take(std::size_t n) {
+    if (size_ - at_ < n) {
+      return false;
+    }
+    at_ += n;
+    return true;
+  }
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  bytes.clear();
+  std::uint8_t buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n < 0) {
+      error = path + ": " + std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) {
+      break;
+    }
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  ::close(fd);
+  return true;
+}
+
+void SyncFolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+std::string TornNote(const std::string& path, const LedgerContents& c) {
+  return path + ": torn last record (" + std::to_string(c.torn_bytes) + " bytes at byte " +
+         std::to_string(c.good_bytes) + ") discarded; its unit runs again";
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeHeader(const LedgerSettings& settings) {
+  Writer w;
+  for (char c : kMagic) {
+    w.U8(static_cast<std::uint8_t>(c));
+  }
+  w.U32(kLedgerVersion);
+  w.U32(static_cast<std::uint32_t>(settings.slice_bits));
+  w.U32(static_cast<std::uint32_t>(settings.log2_threshold));
+  w.U32(0);
+  w.U64(Fnv1a(w.bytes.data(), w.bytes.size()));
+  return w.bytes;
+}
+
+std::vector<std::uint8_t> EncodeRecord(const UnitResult& r) {
+  Writer p;
+  p.U8(static_cast<std::uint8_t>(r.unit.fn));
+  p.U8(static_cast<std::uint8_t>(static_cast<std::int8_t>(r.unit.sign)));
+  const auto exponent = static_cast<std::uint16_t>(static_cast<std::int16_t>(r.unit.exponent));
+  p.U8(static_cast<std::uint8_t>(exponent));
+  p.U8(static_cast<std::uint8_t>(exponent >> 8));
+  p.U64(r.unit.slice);
+  p.U64(r.checked);
+  p.U64(r.by_mpfr);
+  p.U64(r.nanoseconds);
+  p.U32(static_cast<std::uint32_t>(r.mismatches.size()));
+  for (const Mismatch& m : r.mismatches) {
+    p.F64(m.argument);
+    p.F64(m.got);
+    p.F64(m.want);
+  }
+  p.U32(static_cast<std::uint32_t>(r.hardest.size()));
+  for (const HardCase& c : r.hardest) {
+    p.F64(c.argument);
+    p.F64(c.log2_distance);
+    p.F64(c.result);
+  }
+  Writer record;
+  record.U32(static_cast<std::uint32_t>(p.bytes.size()));
+  record.bytes.insert(record.bytes.end(), p.bytes.begin(), p.bytes.end());
+  record.U64(Fnv1a(record.bytes.data(), record.bytes.size()));
+  return record.bytes;
+}
+
+bool DecodePayload(const std::uint8_t* data, std::size_t size, UnitResult& out) {
+  Reader r(data, size);
+  std::uint8_t fn = 0;
+  std::uint8_t sign = 0;
+  std::uint8_t e_low = 0;
+  std::uint8_t e_high = 0;
+  std::uint32_t count = 0;
+  if (!r.U8(fn) || fn > static_cast<std::uint8_t>(Function::kCos) || !r.U8(sign) || !r.U8(e_low) ||
+      !r.U8(e_high)) {
+    return false;
+  }
+  out = UnitResult{};
+  out.unit.fn = static_cast<Function>(fn);
+  out.unit.sign = static_cast<std::int8_t>(sign);
+  out.unit.exponent = static_cast<std::int16_t>(static_cast<std::uint16_t>(e_low | (e_high << 8)));
+  if (!r.U64(out.unit.slice) || !r.U64(out.checked) || !r.U64(out.by_mpfr) || !r.U64(out.nanoseconds) ||
+      !r.U32(count) || count > r.Left() / 24) {
+    return false;
+  }
+  out.mismatches.resize(count);
+  for (Mismatch& m : out.mismatches) {
+    if (!r.F64(m.argument) || !r.F64(m.got) || !r.F64(m.want)) {
+      return false;
+    }
+  }
+  if (!r.U32(count) || count > r.Left() / 24) {
+    return false;
+  }
+  out.hardest.resize(count);
+  for (HardCase& c : out.hardest) {
+    if (!r.F64(c.argument) || !r.F64(c.log2_distance) || !r.F64(c.result)) {
+      return false;
+    }
+  }
+  return r.AtEnd() && (out.unit.sign == 1 || out.unit.sign == -1);
+}
+
+bool ParseLedger(const std::vector<std::uint8_t>& bytes, LedgerContents& out, std::string& error) {
+  out = LedgerContents{};
+  if (bytes.size() < 8 || std::memcmp(bytes.data(), kMagic, 8) != 0) {
+    error = "not a kluven_verify ledger";
+    return false;
+  }
+  if (bytes.size() < kHeaderSize) {
+    error = "damaged ledger: the header is cut short";
+    return false;
+  }
+  const std::uint32_t version = ReadU32(bytes.data() + 8);
+  if (version != kLedgerVersion) {
+    error = "ledger of version " + std::to_string(version) + ", this kluven_verify reads version " +
+            std::to_string(kLedgerVersion);
+    return false;
+  }
+  if (ReadU64(bytes.data() + 24) != Fnv1a(bytes.data(), 24)) {
+    error = "damaged ledger: the header's checksum is wrong";
+    return false;
+  }
+  out.settings.slice_bits = static_cast<int>(ReadU32(bytes.data() + 12));
+  out.settings.log2_threshold = static_cast<int>(static_cast<std::int32_t>(ReadU32(bytes.data() + 16)));
+  if (out.settings.slice_bits < 1 || out.settings.slice_bits > kFractionBits) {
+    error = "damaged ledger: slices of 2^" + std::to_string(out.settings.slice_bits) + " arguments";
+    return false;
+  }
+  std::set<Unit> seen;
+  std::size_t at = kHeaderSize;
+  while (at < bytes.size()) {
+    const std::size_t left = bytes.size() - at;
+    const std::uint32_t length = left >= 4 ? ReadU32(bytes.data() + at) : 0;
+    if (left < 4 || length > kMaxPayload || length + std::size_t{12} > left) {
+      out.torn_bytes = left;  // runs past the end: a record cut short
+      break;
+    }
+    const std::size_t end = at + 4 + length + 8;
+    const bool checksum_ok = ReadU64(bytes.data() + at + 4 + length) == Fnv1a(bytes.data() + at, 4 + length);
+    if (!checksum_ok && end == bytes.size()) {
+      out.torn_bytes = left;
+      break;
+    }
+    const std::string where = " (record at byte " + std::to_string(at) + ")";
+    UnitResult unit;
+    if (!checksum_ok) {
+      error = "damaged ledger: a record's checksum is wrong" + where;
+      return false;
+    }
+    if (!DecodePayload(bytes.data() + at + 4, length, unit) || !RangeOf(unit.unit, out.settings.slice_bits) ||
+        unit.checked != RangeOf(unit.unit, out.settings.slice_bits)->m_end -
+                            RangeOf(unit.unit, out.settings.slice_bits)->m_begin) {
+      error = "damaged ledger: a record that is no unit of the domain" + where;
+      return false;
+    }
+    if (!seen.insert(unit.unit).second) {
+      error = "damaged ledger: unit " + UnitName(unit.unit) + " recorded twice" + where;
+      return false;
+    }
+    out.units.push_back(std::move(unit));
+    at = end;
+  }
+  out.good_bytes = at;
+  return true;
+}
+
+bool ReadLedger(const std::string& path, LedgerContents& out, std::string& error, std::string& note) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadFile(path, bytes, error)) {
+    return false;
+  }
+  if (!ParseLedger(bytes, out, error)) {
+    error = path + ": " + error;
+    return false;
+  }
+  if (out.torn_bytes != 0) {
+    note = TornNote(path, out);
+  }
+  return true;
+}
+
+bool LedgerWriter::Open(const std::string& path, const LedgerSettings& settings, LedgerContents& contents,
+                        std::string& error, std::string& note) {
+  path_ = path;
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  if (st.st_size == 0) {
+    contents = LedgerContents{};
+    contents.settings = settings;
+    if (!WriteAll(fd_, EncodeHeader(settings)) || ::fsync(fd_) != 0) {
+      error = path + ": " + std::strerror(errno);
+      return false;
+    }
+    SyncFolderOf(path);
+    return true;
+  }
+  if (!ReadLedger(path, contents, error, note)) {
+    return false;
+  }
+  if (!(contents.settings == settings)) {
+    error = path + ": ledger of slices of 2^" + std::to_string(contents.settings.slice_bits) +
+            " arguments and threshold 2^" + std::to_string(contents.settings.log2_threshold) +
+            ", this run asks for 2^" + std::to_string(settings.slice_bits) + " and 2^" +
+            std::to_string(settings.log2_threshold);
+    return false;
+  }
+  if (contents.torn_bytes != 0 &&
+      (::ftruncate(fd_, static_cast<off_t>(contents.good_bytes)) != 0 || ::fsync(fd_) != 0)) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  if (::lseek(fd_, 0, SEEK_END) < 0) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool LedgerWriter::AppendBytes(const std::vector<std::uint8_t>& bytes, bool sync, std::string& error) {
+  if (!WriteAll(fd_, bytes) || (sync && ::fsync(fd_) != 0)) {
+    error = path_ + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool LedgerWriter::Append(const UnitResult& result, std::string& error) {
+  return AppendBytes(EncodeRecord(result), true, error);
+}
+
+LedgerWriter::~LedgerWriter() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+  }
+}
+
+}  // namespace kluven::verify

@@ -1,0 +1,97 @@
+// A function with a few deliberately wrong results: every wrong argument is
+// reported with what it gave and what it should have, and nothing else; the
+// same for the settled ranges' edges. A sample of the project finds nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "verify/check_unit.hpp"
+#include "verify/sample.hpp"
+#include "verify/settled.hpp"
+
+namespace {
+
+using namespace kluven::verify;
+
+// The function under test: the project's, one 40-bit step off at the
+// arguments listed.
+Function g_function = Function::kLn;
+std::vector<double> g_wrong;
+
+double NextUp(double v) { return v == 0 ? 0x1p-128 : v + std::ldexp(1.0, std::ilogb(v) - 39); }
+
+double Faulty(double x) {
+  const double right = ProjectFunction(g_function)(x);
+  return std::find(g_wrong.begin(), g_wrong.end(), x) != g_wrong.end() ? NextUp(right) : right;
+}
+
+struct FaultCase {
+  const char* name;
+  Unit unit;
+  std::vector<std::uint64_t> wrong_m;  // offsets in the unit
+};
+
+TEST(CheckUnit, ReportsEveryInjectedWrongResultAndNothingElse) {
+  constexpr int kSliceBits = 12;
+  // Units with arguments that MPFR decides (about 1, huge sin) and ones the
+  // polynomial decides; wrong results at the first, a middle and the last.
+  const FaultCase cases[] = {
+      {"ln about 1", {Function::kLn, 1, 0, 0}, {0, 1, 2000, 4095}},
+      {"exp of negative arguments", {Function::kExp, -1, 2, 1000}, {0, 77, 4095}},
+      {"arctan", {Function::kArctan, 1, 3, 12}, {5, 4000}},
+      {"sin, polynomial", {Function::kSin, 1, 0, 9}, {0, 4095}},
+      {"cos of huge arguments, MPFR", {Function::kCos, 1, 100, 3}, {17, 1234}},
+      {"no fault", {Function::kSin, 1, -5, 0}, {}},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_function = c.unit.fn;
+    g_wrong.clear();
+    const std::uint64_t m0 = c.unit.slice << kSliceBits;
+    std::vector<Mismatch> expected;
+    for (std::uint64_t m : c.wrong_m) {
+      const double x = Argument(c.unit.sign, c.unit.exponent, m0 + m);
+      g_wrong.push_back(x);
+      const double right = ProjectFunction(c.unit.fn)(x);
+      expected.push_back({x, NextUp(right), right});
+    }
+    const UnitResult result = CheckUnit(c.unit, {kSliceBits, -30, &Faulty});
+    EXPECT_EQ(result.checked, 4096U);
+    EXPECT_EQ(result.mismatches, expected);
+    EXPECT_FALSE(result.hardest.empty());
+  }
+}
+
+TEST(CheckUnit, ProjectFunctionsPassAUnitOfEach) {
+  for (Function fn : kFunctions) {
+    const Binade& b = Domain(fn).front();
+    const UnitResult result = CheckUnit({fn, b.sign, b.exponent, 0}, {10, -30, {}});
+    EXPECT_EQ(result.checked, 1024U) << FunctionName(fn);
+    EXPECT_TRUE(result.mismatches.empty()) << FunctionName(fn);
+  }
+}
+
+TEST(SettledRanges, HoldForTheProjectAndCatchAWrongEdge) {
+  for (const SettledCheck& c : CheckSettledRanges()) {
+    EXPECT_TRUE(c.failures.empty()) << FunctionName(c.range->fn) << " " << c.range->range;
+  }
+  g_function = Function::kExp;
+  g_wrong = {0x1.fffffffffep-42};
+  for (const SettledCheck& c : CheckSettledRanges(&Faulty)) {
+    if (c.range->fn == Function::kExp && c.range->range == "|x| < 2^-41") {
+      ASSERT_EQ(c.failures.size(), 1U);
+      EXPECT_EQ(c.failures[0], (Mismatch{0x1.fffffffffep-42, NextUp(1.0), 1.0}));
+    }
+  }
+}
+
+TEST(Sample, FindsNoMismatchInTheProject) {
+  for (const SampleResult& s : RunSample(2000, 7, 2)) {
+    EXPECT_EQ(s.checked, 2000U);
+    EXPECT_TRUE(s.mismatches.empty()) << FunctionName(s.fn);
+  }
+}
+
+}  // namespace
