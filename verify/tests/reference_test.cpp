@@ -54,12 +54,13 @@ TEST(Reference, AgreesWithMpfrOnEveryArgumentOfHardRuns) {
     for (std::uint64_t i = 0; i < kCount && differences < 5; ++i) {
       const double x = Argument(c.sign, c.exponent, c.m_begin + i);
       const ReferenceValue direct = MpfrReference(c.fn, x);
-      if (values[i].want != direct.want) {
+      const ReferenceValue& stepped = values[static_cast<std::size_t>(i)];
+      if (stepped.want != direct.want) {
         ++differences;
-        ADD_FAILURE() << std::hexfloat << "f(" << x << "): stepped " << values[i].want << ", MPFR " << direct.want;
+        ADD_FAILURE() << std::hexfloat << "f(" << x << "): stepped " << stepped.want << ", MPFR " << direct.want;
       }
       // The stepped distance is within its bound (2^-32) of MPFR's.
-      EXPECT_NEAR(values[i].distance, direct.distance, 0x1p-31) << std::hexfloat << x;
+      EXPECT_NEAR(stepped.distance, direct.distance, 0x1p-31) << std::hexfloat << x;
     }
   }
 }
