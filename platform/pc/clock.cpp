@@ -31,11 +31,18 @@ std::uint64_t MachineNs = 0;
 std::uint64_t ConvertedSecondNs = 0;
 std::uint64_t ConvertedSecondClocks = 0;
 
+// The input clock at the last conversion, and the least MachineNs at which it
+// is one more. Readings come far closer together than the 838 ns of a clock,
+// and MachineNs only grows: most find the same clock and need no arithmetic.
+std::uint64_t ConvertedClock = 0;
+std::uint64_t NextClockNs = 0;
+
 std::chrono::steady_clock::time_point ReadHostClock() {
   return ReplacementHostClock != nullptr ? ReplacementHostClock() : std::chrono::steady_clock::now();
 }
 
 std::uint64_t MachineNsToInputClocks() {
+  if (MachineNs < NextClockNs) return ConvertedClock;
   // Whole seconds and the rest apart, so the product stays within 64 bits for
   // any uptime and the conversion is exact: no drift, only the final floor.
   std::uint64_t rest = MachineNs - ConvertedSecondNs;
@@ -45,7 +52,11 @@ std::uint64_t MachineNsToInputClocks() {
     ConvertedSecondClocks = seconds * InputClockHz;
     rest = MachineNs - ConvertedSecondNs;
   }
-  return ConvertedSecondClocks + rest * InputClockHz / NanosecondsPerSecond;
+  const std::uint64_t clocksInSecond = rest * InputClockHz / NanosecondsPerSecond;
+  ConvertedClock = ConvertedSecondClocks + clocksInSecond;
+  // The least r with floor(r * Hz / 10^9) past clocksInSecond.
+  NextClockNs = ConvertedSecondNs + ((clocksInSecond + 1) * NanosecondsPerSecond + InputClockHz - 1) / InputClockHz;
+  return ConvertedClock;
 }
 
 std::uint64_t ReadHostInputClock() {
@@ -60,6 +71,7 @@ std::uint64_t ReadHostInputClock() {
 
 bool HeldReadingTaken = false;
 std::uint64_t HeldReading = 0;
+bool SyncedToHeldReading = false;
 
 void SetHostClock(HostClock clock) { ReplacementHostClock = clock; }
 
@@ -69,8 +81,10 @@ void StartInputClock(ClockSource source) {
   MachineNs = 0;
   ConvertedSecondNs = 0;
   ConvertedSecondClocks = 0;
+  ConvertedClock = 0;
+  NextClockNs = 0;
   SteppedClock = 0;
-  HeldReadingTaken = false;
+  ForgetHeldInputClock();
 }
 
 std::uint64_t ReadInputClockAfresh() {
@@ -83,12 +97,15 @@ std::uint64_t ReadInputClockAfresh() {
   return HeldReading;
 }
 
-void ForgetHeldInputClock() { HeldReadingTaken = false; }
+void ForgetHeldInputClock() {
+  HeldReadingTaken = false;
+  SyncedToHeldReading = false;
+}
 
 BackToBackAccesses::BackToBackAccesses() { ++BackToBackDepth; }
 
 BackToBackAccesses::~BackToBackAccesses() {
-  if (--BackToBackDepth == 0) HeldReadingTaken = false;
+  if (--BackToBackDepth == 0) ForgetHeldInputClock();
 }
 
 std::uint64_t CurrentInputClock() {

@@ -58,6 +58,15 @@ std::uint64_t NextEdgeAt = 0;
 
 void ScheduleChanged() { NextEdgeAt = 0; }
 
+// The state the timer library keeps channel 0 in: a binary rate generator
+// dividing by 65536, counting. From L on its count falls by one per clock
+// from 65536 (shown as 0), so the count shown at clock t is (L - t) mod 2^16:
+// a subtraction instead of the general model's switch. A new count waiting
+// for the reload changes nothing before it, and the reload, when it comes,
+// changes the programming. Found whenever the programming changes.
+bool GeneralModelOnly = false;
+bool PlainRateGenerator = false;
+
 // Modes 6 and 7 are aliases of 2 and 3.
 std::uint8_t CountingMode() { return ProgrammedMode >= 6 ? static_cast<std::uint8_t>(ProgrammedMode - 4) : ProgrammedMode; }
 
@@ -185,6 +194,15 @@ void LoadCount(std::uint16_t written, std::uint64_t now) {
   Counting = true;
 }
 
+void ProgrammingChanged() {
+  PlainRateGenerator = !GeneralModelOnly && Counting && CountingMode() == 2 && !Bcd && Divisor == 65536;
+}
+
+std::uint16_t CountShown(std::uint64_t now) {
+  if (PlainRateGenerator && now >= LoadedAt) return static_cast<std::uint16_t>(LoadedAt - now);
+  return ShownValue(RawValue(now));
+}
+
 std::uint8_t Status(std::uint64_t now) {
   const bool nullCount = !Counting || ReloadPending || now < LoadedAt;
   return static_cast<std::uint8_t>((OutputHigh(now) ? 0x80 : 0) | (nullCount ? 0x40 : 0) | (Access << 4) |
@@ -194,7 +212,7 @@ std::uint8_t Status(std::uint64_t now) {
 void LatchCount(std::uint64_t now) {
   // A second latch before the first has been read is ignored.
   if (CountLatched) return;
-  LatchedCount = ShownValue(RawValue(now));
+  LatchedCount = CountShown(now);
   CountLatched = true;
 }
 
@@ -204,6 +222,31 @@ void ReadBack(std::uint8_t command, std::uint64_t now) {
   if ((command & 0x10) == 0 && !StatusLatched) {
     LatchedStatus = Status(now);
     StatusLatched = true;
+  }
+}
+
+void WriteCountByte(std::uint8_t value, std::uint64_t now) {
+  switch (Access) {
+    case LowByteOnly:
+      LoadCount(value, now);
+      return;
+    case HighByteOnly:
+      LoadCount(static_cast<std::uint16_t>(value << 8), now);
+      return;
+    case LowThenHigh:
+      if (!WriteHighNext) {
+        WrittenLowByte = value;
+        WriteHighNext = true;
+        if (CountingMode() == 0) {
+          // In mode 0 the first byte of a new count stops the counter.
+          FrozenValue = RawValue(now);
+          Counting = false;
+        }
+        return;
+      }
+      WriteHighNext = false;
+      LoadCount(static_cast<std::uint16_t>(WrittenLowByte | value << 8), now);
+      return;
   }
 }
 
@@ -224,6 +267,12 @@ void ResetIntervalTimer() {
   StatusLatched = false;
   EdgesCountedUntil = 0;
   ScheduleChanged();
+  ProgrammingChanged();
+}
+
+void UseGeneralTimerModelOnly(bool generalOnly) {
+  GeneralModelOnly = generalOnly;
+  ProgrammingChanged();
 }
 
 std::uint64_t AdvanceIntervalTimer(std::uint64_t now) {
@@ -241,6 +290,7 @@ std::uint64_t AdvanceIntervalTimer(std::uint64_t now) {
     Divisor = PendingDivisor;
     ReloadPending = false;
     EdgesCountedUntil = PendingReloadAt;
+    ProgrammingChanged();
   }
   edges += EdgesThrough(now) - EdgesThrough(EdgesCountedUntil);
   EdgesCountedUntil = now;
@@ -273,32 +323,12 @@ void WriteTimerControl(std::uint8_t value) {
   ReadHighNext = false;
   CountLatched = false;
   StatusLatched = false;
+  ProgrammingChanged();
 }
 
 void WriteTimerData(std::uint8_t value) {
-  const std::uint64_t now = SyncMachine();
-  switch (Access) {
-    case LowByteOnly:
-      LoadCount(value, now);
-      return;
-    case HighByteOnly:
-      LoadCount(static_cast<std::uint16_t>(value << 8), now);
-      return;
-    case LowThenHigh:
-      if (!WriteHighNext) {
-        WrittenLowByte = value;
-        WriteHighNext = true;
-        if (CountingMode() == 0) {
-          // In mode 0 the first byte of a new count stops the counter.
-          FrozenValue = RawValue(now);
-          Counting = false;
-        }
-        return;
-      }
-      WriteHighNext = false;
-      LoadCount(static_cast<std::uint16_t>(WrittenLowByte | value << 8), now);
-      return;
-  }
+  WriteCountByte(value, SyncMachine());
+  ProgrammingChanged();
 }
 
 std::uint8_t ReadTimerData() {
@@ -307,26 +337,20 @@ std::uint8_t ReadTimerData() {
     return LatchedStatus;
   }
   // A latched count is held, so no time needs to pass for it.
-  const std::uint16_t value = CountLatched ? LatchedCount : ShownValue(RawValue(SyncMachine()));
+  const std::uint16_t value = CountLatched ? LatchedCount : CountShown(SyncMachine());
   const auto low = static_cast<std::uint8_t>(value & 0xFF);
   const auto high = static_cast<std::uint8_t>(value >> 8);
-  switch (Access) {
-    case LowByteOnly:
-      CountLatched = false;
+  if (Access == LowThenHigh) {
+    if (!ReadHighNext) {
+      ReadHighNext = true;
       return low;
-    case HighByteOnly:
-      CountLatched = false;
-      return high;
-    case LowThenHigh:
-      break;
+    }
+    ReadHighNext = false;
+    CountLatched = false;
+    return high;
   }
-  if (!ReadHighNext) {
-    ReadHighNext = true;
-    return low;
-  }
-  ReadHighNext = false;
   CountLatched = false;
-  return high;
+  return Access == LowByteOnly ? low : high;
 }
 
 }  // namespace kluven::pc

@@ -24,6 +24,9 @@ std::uint64_t ReadInputClockAfresh();
 inline std::uint64_t ReadInputClock() { return HeldReadingTaken ? HeldReading : ReadInputClockAfresh(); }
 // Within back-to-back accesses, makes the next clock read take the present.
 void ForgetHeldInputClock();
+// True once a sync has brought the machine up to the held reading, until the
+// reading is forgotten: till then a sync has nothing to do.
+extern bool SyncedToHeldReading;
 
 // Brings the lazily modelled parts up to the present: the timer's interrupt
 // edges since the last call are served now, or left pending while interrupts
@@ -32,11 +35,14 @@ void ForgetHeldInputClock();
 extern std::uint64_t LastSyncedClock;
 std::uint64_t SyncMachineTo(std::uint64_t now);
 inline std::uint64_t SyncMachine() {
+  if (SyncedToHeldReading) return LastSyncedClock;
   EnsurePoweredOn();
   const std::uint64_t now = ReadInputClock();
   // The machine's time never runs back, and the timer has been brought up
   // to the last sync already.
-  return now <= LastSyncedClock ? LastSyncedClock : SyncMachineTo(now);
+  const std::uint64_t synced = now <= LastSyncedClock ? LastSyncedClock : SyncMachineTo(now);
+  SyncedToHeldReading = HeldReadingTaken;
+  return synced;
 }
 void ResetInterrupts();
 

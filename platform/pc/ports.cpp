@@ -16,10 +16,10 @@ void WritePort(std::uint16_t port, std::uint8_t value) {
     CurrentPortWriteHook(port, value);
     ForgetHeldInputClock();
   }
-  if (port == TimerChannel0Port) {
-    WriteTimerData(value);
-  } else if (port == TimerControlPort) {
+  if (port == TimerControlPort) {
     WriteTimerControl(value);
+  } else if (port == TimerChannel0Port) {
+    WriteTimerData(value);
   }
 }
 

@@ -30,6 +30,11 @@ void AdvanceClock(std::uint64_t inputClocks);
 // Input clocks since the last ResetMachine (or since power-on).
 std::uint64_t CurrentInputClock();
 
+// Channel 0 reads its count in the state the timer library keeps it in
+// (binary mode 2, divisor 65536) by a shortcut; with true, every read takes
+// the general model instead, so a test can hold the two side by side.
+void UseGeneralTimerModelOnly(bool generalOnly);
+
 // Writes the 32-bit tick count at 6Ch, as the BIOS does when the time is set.
 void SetTickCount(std::uint32_t ticks);
 std::uint32_t TickCount();

@@ -98,6 +98,70 @@ TEST_F(SteppedMachine, CountsThroughTheSequenceOfEachMode) {
   }
 }
 
+// The shortcut for the timer library's state (binary mode 2, divisor 65536)
+// must read what the general model reads, in that state, around it, and on
+// the way into and out of it.
+struct ShortcutCase {
+  const char* what;
+  void (*program)();
+};
+
+std::vector<std::uint16_t> CountsReadAfter(void (*program)(), bool generalOnly) {
+  ResetMachine(ClockSource::Stepped);
+  UseGeneralTimerModelOnly(generalOnly);
+  program();
+  std::vector<std::uint16_t> seen;
+  constexpr std::uint64_t Steps[] = {0, 1, 1, 65533, 1, 1, 1, 3 * 65536, 12345, std::uint64_t{1} << 32, 7};
+  for (const std::uint64_t step : Steps) {
+    AdvanceClock(step);
+    seen.push_back(LatchedCount());
+    seen.push_back(ReadTwoBytes());
+  }
+  seen.push_back(static_cast<std::uint16_t>(TickCount()));
+  UseGeneralTimerModelOnly(false);
+  return seen;
+}
+
+TEST_F(SteppedMachine, RateGeneratorShortcutReadsAsTheGeneralModel) {
+  const std::vector<ShortcutCase> cases = {
+      {"power-on: mode 3", [] {}},
+      {"mode 2, 65536", [] { Program(Mode2, 0); }},
+      {"mode 6, the alias of 2", [] { Program(0x3C, 0); }},
+      {"mode 2, 65536, low byte only", [] {
+         WritePort(TimerControlPort, 0x14);
+         WritePort(TimerChannel0Port, 0);
+       }},
+      {"mode 2, 65535", [] { Program(Mode2, 65535); }},
+      {"mode 2 in BCD, 10000", [] { Program(Mode2Bcd, 0); }},
+      {"mode 2, 65536 waiting for the reload from 1000", [] {
+         Program(Mode2, 1000);
+         AdvanceClock(10);
+         WriteCount(0);
+       }},
+      {"mode 2, 65536, then 500 waiting for the reload", [] {
+         Program(Mode2, 0);
+         AdvanceClock(100);
+         WriteCount(500);
+       }},
+      {"control word written, no count yet", [] { WritePort(TimerControlPort, Mode2); }},
+      {"only the low byte of the count written", [] {
+         WritePort(TimerControlPort, Mode2);
+         WritePort(TimerChannel0Port, 0);
+       }},
+      {"mode 2, 65536 over a running mode 0", [] {
+         Program(Mode0, 3);
+         AdvanceClock(10);
+         Program(Mode2, 0);
+       }},
+      {"mode 2, 65536, back to mode 3", [] {
+         Program(Mode2, 0);
+         AdvanceClock(70000);
+         Program(Mode3, 0);
+       }},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CountsReadAfter(c.program, false), CountsReadAfter(c.program, true)) << c.what;
+}
+
 struct InterruptCase {
   const char* what;
   std::uint8_t control;
@@ -332,6 +396,17 @@ TEST_F(ScriptedHostClockMachine, CountsOnlyTheHostClocksForwardSteps) {
     for (std::size_t i = 1; i < c.scriptNs.size(); ++i) seen.push_back(CurrentInputClock());
     EXPECT_EQ(seen, c.inputClocks) << c.what;
   }
+}
+
+TEST_F(ScriptedHostClockMachine, ConvertsEveryReadingExactlyAcrossClockAndSecondBoundaries) {
+  // Clock k begins at ceil(k * 10^9 / 1193182) ns: 839, 1677, ...; a reading
+  // that finds the clock of the one before must see where the next begins.
+  Start({0, 838, 839, 1676, 1677, 5000, 5000, 999'999'999, 1'000'000'000, 1'000'000'838, 1'000'000'839,
+         7'200'000'000'838, 7'200'000'000'839});
+  std::vector<std::uint64_t> seen;
+  for (int i = 0; i < 12; ++i) seen.push_back(CurrentInputClock());
+  EXPECT_EQ(seen, (std::vector<std::uint64_t>{0, 1, 1, 2, 5, 5, 1193181, 1193182, 1193182, 1193183, 8590910400,
+                                               8590910401}));
 }
 
 TEST_F(ScriptedHostClockMachine, DelayEndsWhileTheHostClockStandsStill) {
