@@ -1,8 +1,11 @@
-// The suite's own cost per timed pass (two clock reads, the store of the
-// duration, the progress check, the call of the pass) beside the pass it
-// times: the double kernel of 2500 iterations.
+// The suite's own cost per sample (two clock reads through the forward
+// clock, the store of the time, the round's shuffle, the progress check, the
+// call of the pass) beside the pass it times: the double kernel of 2500
+// iterations, in interleaved rounds:
+//   suite_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include "suite/arithmetic.hpp"
-#include "suite/pass_timer.hpp"
+#include "suite/clock.hpp"
+#include "suite/measurement.hpp"
 #include "suite/progress.hpp"
 
 #include <benchmark/benchmark.h>
@@ -16,7 +19,7 @@ namespace {
 using namespace kluven::suite;
 
 constexpr std::int32_t kIterations = 2500;
-constexpr int kPasses = 1000;
+constexpr int kRounds = 1000;
 
 // A pass that does nothing, so that only the suite's bookkeeping is timed.
 class EmptyArithmetic final : public Arithmetic {
@@ -28,21 +31,29 @@ class EmptyArithmetic final : public Arithmetic {
   std::vector<double> ErrorTrajectory(std::int32_t, std::size_t) const override { return {}; }
 };
 
-// Per pass: the time of TimePasses over 1000 empty passes, divided by 1000
-// (the counter per_pass).
-void BM_SuiteOverheadPerPass(benchmark::State& state) {
-  EmptyArithmetic empty;
-  Progress progress(false, Progress::Clock::now(), std::chrono::seconds(1));
-  const PassPlan plan{kIterations, 0, kPasses};
+// Per sample: Measure over 1000 rounds of two empty arithmetics, each
+// sample a batch of one, divided by the 2000 samples (the counter
+// per_sample); the calibration's few trials are in it too.
+void BM_SuiteOverheadPerSample(benchmark::State& state) {
+  EmptyArithmetic first;
+  EmptyArithmetic second;
+  const std::vector<Arithmetic*> arithmetics = {&first, &second};
+  SteadyClock clock;
+  Progress progress(false, clock.Now(), std::chrono::seconds(1));
+  MeasurementPlan plan;
+  plan.iterations = kIterations;
+  plan.minRounds = kRounds;
+  plan.maxRounds = kRounds;
+  plan.minSample = std::chrono::nanoseconds(1);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(TimePasses(empty, plan, progress, 0.0));
+    benchmark::DoNotOptimize(Measure(arithmetics, plan, clock, nullptr, progress));
   }
-  state.counters["per_pass"] =
-      benchmark::Counter(kPasses, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_sample"] = benchmark::Counter(
+      2 * kRounds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_SuiteOverheadPerPass);
+BENCHMARK(BM_SuiteOverheadPerSample);
 
-// One pass of the suite's double arithmetic, as a timed pass runs it.
+// One pass of the suite's double arithmetic, as a sample runs it.
 void BM_SuiteDoublePass(benchmark::State& state) {
   const auto arithmetic = MakeDouble();
   for (auto _ : state) {

@@ -1,30 +1,41 @@
-// CSV: a header row, then one row per arithmetic, the run and host repeated
-// on every row so that rows from several runs can be joined. Fields that
-// hold a comma, quote or line end are quoted, quotes doubled.
+// CSV: a header row, then one row per arithmetic, the program, run and host
+// repeated on every row so that rows from several runs can be joined. The
+// columns are the JSON report's names flattened (report_fields.hpp); the
+// samples, warnings and comparison are left out. Fields that hold a comma,
+// quote or line end are quoted, quotes doubled; an absent figure is empty.
 #include "suite/csv_text.hpp"
-#include "suite/exact_number.hpp"
 #include "suite/report.hpp"
+#include "suite/report_fields.hpp"
 
 #include <string>
 #include <vector>
 
 namespace kluven::suite {
-using csv::Line;
+namespace {
+
+std::vector<Field> RowFields(const SuiteReport& report, const ArithmeticResult& result) {
+  std::vector<Field> fields = ProgramFields(report);
+  for (const auto& part : {ResultFields(result), RunFields(report), HostFields(report.host)}) {
+    fields.insert(fields.end(), part.begin(), part.end());
+  }
+  return fields;
+}
+
+std::string Line(const std::vector<Field>& fields, bool header) {
+  std::vector<std::string> cells;
+  for (const Field& field : fields) {
+    cells.push_back(header ? FlatName(field) : field.text);
+  }
+  return csv::Line(cells);
+}
+
+}  // namespace
 
 std::string FormatCsv(const SuiteReport& report) {
-  std::string text = Line({"arithmetic", "precision_bits", "final_a", "error", "relative_error",
-                           "bits_of_agreement", "min_ns", "median_ns", "mad_ns", "ns_per_iteration",
-                           "ratio_to_double", "iterations", "passes", "warmup", "processor", "compiler",
-                           "build_type", "build_flags", "c_library", "date_utc"});
-  for (const ArithmeticResult& r : report.results) {
-    text += Line({r.name, std::to_string(r.precisionBits), r.accuracy.finalA, ExactNumber(r.accuracy.error),
-                  ExactNumber(r.accuracy.relativeError), ExactNumber(r.accuracy.bitsOfAgreement),
-                  ExactNumber(r.time.minimum), ExactNumber(r.time.median),
-                  ExactNumber(r.time.medianAbsoluteDeviation), ExactNumber(r.nanosecondsPerIteration),
-                  r.ratioToDouble ? ExactNumber(*r.ratioToDouble) : "", std::to_string(report.iterations),
-                  std::to_string(report.passes), std::to_string(report.warmup), report.host.processor,
-                  report.host.compiler, report.host.buildType, report.host.buildFlags, report.host.cLibrary,
-                  report.host.dateUtc});
+  const ArithmeticResult none;
+  std::string text = Line(RowFields(report, none), true);
+  for (const ArithmeticResult& result : report.results) {
+    text += Line(RowFields(report, result), false);
   }
   return text;
 }

@@ -1,8 +1,12 @@
 #include "suite/host_info.hpp"
 
+#include <sched.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #if defined(__GLIBC__)
@@ -19,33 +23,32 @@
 namespace kluven::suite {
 namespace {
 
-// The value of the first line of /proc/cpuinfo that names the model: x86
-// says "model name", some others "Processor" or "cpu model"; s390x only has
-// "processor 0: version = ...".
-std::string ProcessorModel() {
-  std::ifstream cpuinfo("/proc/cpuinfo");
+std::string FileText(const char* path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The value after the colon of the first line whose key is one of `keys`.
+std::optional<std::string> CpuinfoValue(const std::string& cpuinfo, std::initializer_list<const char*> keys) {
+  std::istringstream lines(cpuinfo);
   std::string line;
-  while (std::getline(cpuinfo, line)) {
+  while (std::getline(lines, line)) {
     const std::size_t colon = line.find(':');
     if (colon == std::string::npos) {
       continue;
     }
     std::string key = line.substr(0, colon);
     key.erase(key.find_last_not_of(" \t") + 1);
-    if (key == "model name" || key == "Processor" || key == "cpu model" || key == "cpu" ||
-        key == "machine") {
-      const std::size_t start = line.find_first_not_of(" \t", colon + 1);
-      if (start != std::string::npos) {
-        return line.substr(start);
+    for (const char* wanted : keys) {
+      if (key == wanted) {
+        const std::size_t start = line.find_first_not_of(" \t", colon + 1);
+        return start == std::string::npos ? "" : line.substr(start);
       }
     }
   }
-  return "";
-}
-
-std::string Machine() {
-  utsname names{};
-  return ::uname(&names) == 0 ? names.machine : "unknown machine";
+  return std::nullopt;
 }
 
 std::string Compiler() {
@@ -74,17 +77,117 @@ std::string UtcText(std::time_t now) {
   return text;
 }
 
+std::vector<int> AffinityProcessors() {
+  std::vector<int> processors;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+    for (std::size_t cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+      if (CPU_ISSET(cpu, &set)) {
+        processors.push_back(static_cast<int>(cpu));
+      }
+    }
+  }
+  return processors;
+}
+
+std::optional<std::string> Governor() {
+  std::string text = FileText("/sys/devices/system/cpu/cpu0/cpufreq/scaling_governor");
+  text.erase(text.find_last_not_of(" \n") + 1);
+  return text.empty() ? std::nullopt : std::optional<std::string>(text);
+}
+
+std::optional<double> ScalingMegahertz() {
+  const std::string text = FileText("/sys/devices/system/cpu/cpu0/cpufreq/scaling_cur_freq");
+  char* end = nullptr;
+  const double kilohertz = std::strtod(text.c_str(), &end);
+  return end != text.c_str() && kilohertz > 0 ? std::optional<double>(kilohertz / 1000) : std::nullopt;
+}
+
+// The hypervisor's own word where the system gives one (Xen), else the
+// processor's flag.
+std::optional<bool> Hypervisor(const std::string& cpuinfo) {
+  if (!FileText("/sys/hypervisor/type").empty()) {
+    return true;
+  }
+  return HypervisorFlagOf(cpuinfo);
+}
+
 }  // namespace
+
+std::string ProcessorModelOf(const std::string& cpuinfo) {
+  return CpuinfoValue(cpuinfo, {"model name", "Processor", "cpu model", "cpu", "machine"}).value_or("");
+}
+
+std::optional<bool> HypervisorFlagOf(const std::string& cpuinfo) {
+  const auto flags = CpuinfoValue(cpuinfo, {"flags"});
+  if (!flags) {
+    return std::nullopt;
+  }
+  return (" " + *flags + " ").find(" hypervisor ") != std::string::npos;
+}
+
+std::optional<double> MegahertzOf(const std::string& cpuinfo) {
+  const auto text = CpuinfoValue(cpuinfo, {"cpu MHz"});
+  if (!text) {
+    return std::nullopt;
+  }
+  char* end = nullptr;
+  const double megahertz = std::strtod(text->c_str(), &end);
+  return end != text->c_str() && megahertz > 0 ? std::optional<double>(megahertz) : std::nullopt;
+}
+
+std::string ProcessorList(const std::vector<int>& ascending) {
+  std::string list;
+  for (std::size_t i = 0; i < ascending.size();) {
+    std::size_t last = i;
+    while (last + 1 < ascending.size() && ascending[last + 1] == ascending[last] + 1) {
+      ++last;
+    }
+    if (!list.empty()) {
+      list += ',';
+    }
+    list += std::to_string(ascending[i]);
+    if (last > i) {
+      list += '-';
+      list += std::to_string(ascending[last]);
+    }
+    i = last + 1;
+  }
+  return list;
+}
 
 HostInfo DescribeHost(std::time_t now) {
   HostInfo host;
-  const std::string model = ProcessorModel();
-  host.processor = model.empty() ? Machine() : model + " (" + Machine() + ")";
+  const std::string cpuinfo = FileText("/proc/cpuinfo");
+  utsname names{};
+  const bool named = ::uname(&names) == 0;
+  const std::string machine = named ? names.machine : "unknown machine";
+  const std::string model = ProcessorModelOf(cpuinfo);
+  host.processor = model.empty() ? machine : model + " (" + machine + ")";
   host.compiler = Compiler();
   host.buildType = KLUVEN_SUITE_BUILD_TYPE;
   host.buildFlags = KLUVEN_SUITE_BUILD_FLAGS;
   host.cLibrary = CLibrary();
   host.dateUtc = UtcText(now);
+  host.hostName = named ? names.nodename : "";
+  host.kernel = named ? std::string(names.sysname) + " " + names.release : "";
+  host.onlineProcessors = static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN));
+  const std::vector<int> affinity = AffinityProcessors();
+  host.affinity = ProcessorList(affinity);
+  host.affinityCount = static_cast<int>(affinity.size());
+  host.governor = Governor();
+  host.megahertz = ScalingMegahertz();
+  if (!host.megahertz) {
+    host.megahertz = MegahertzOf(cpuinfo);
+  }
+  double loads[3];
+  if (::getloadavg(loads, 3) == 3) {
+    host.load1 = loads[0];
+    host.load5 = loads[1];
+    host.load15 = loads[2];
+  }
+  host.hypervisor = Hypervisor(cpuinfo);
   return host;
 }
 

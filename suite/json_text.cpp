@@ -63,6 +63,14 @@ std::string Array(const std::vector<std::string>& values, int depth) {
   return text + "\n" + Indent(depth) + "]";
 }
 
+std::string Numbers(const std::vector<double>& numbers) {
+  std::string text = "[";
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    text += (i == 0 ? "" : ", ") + Number(numbers[i]);
+  }
+  return text + "]";
+}
+
 std::string HostObject(const HostInfo& host, int depth) {
   return Object({{"processor", String(host.processor)},
                  {"compiler", String(host.compiler)},

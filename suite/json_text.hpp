@@ -26,6 +26,9 @@ std::string Object(const Members& members, int depth);
 // An array of values already JSON, one a line at nesting depth `depth`.
 std::string Array(const std::vector<std::string>& values, int depth);
 
+// Numbers on one line, 17 significant digits each (null where not finite).
+std::string Numbers(const std::vector<double>& numbers);
+
 // The host block, at nesting depth `depth`.
 std::string HostObject(const HostInfo& host, int depth);
 

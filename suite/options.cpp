@@ -7,7 +7,12 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
 #include <string>
 #include <string_view>
 
@@ -17,6 +22,7 @@ namespace {
 enum OptionId {
   kArith = 1000, kIterations, kPasses, kWarmup, kFormat, kOutput, kPlot, kSteps, kQuiet, kHelp, kVersion
 };
+enum MeasurementOptionId { kSeed = 1100, kMinTime, kMinSampleTime, kTimeUnit, kCompare, kFailOnSlowdown };
 
 const option kOptions[] = {
     {"arith", required_argument, nullptr, kArith},   {"iterations", required_argument, nullptr, kIterations},
@@ -25,6 +31,12 @@ const option kOptions[] = {
     {"plot", required_argument, nullptr, kPlot},     {"steps", no_argument, nullptr, kSteps},
     {"quiet", no_argument, nullptr, kQuiet},
     {"help", no_argument, nullptr, kHelp},           {"version", no_argument, nullptr, kVersion},
+    {"seed", required_argument, nullptr, kSeed},
+    {"min-time", required_argument, nullptr, kMinTime},
+    {"min-sample-time", required_argument, nullptr, kMinSampleTime},
+    {"time-unit", required_argument, nullptr, kTimeUnit},
+    {"compare", required_argument, nullptr, kCompare},
+    {"fail-on-slowdown", no_argument, nullptr, kFailOnSlowdown},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -93,20 +105,87 @@ bool ParseArithmetics(const std::string& list, std::vector<std::string>& names, 
   }
 }
 
+const std::pair<const char*, Format> kFormats[] = {
+    {"table", Format::Table}, {"csv", Format::Csv}, {"json", Format::Json}, {"markdown", Format::Markdown},
+    {"gbench", Format::GbenchJson},
+};
+
 bool ParseFormat(const std::string& text, Format& format, std::string& problem) {
-  if (text == "table") {
-    format = Format::Table;
-  } else if (text == "csv") {
-    format = Format::Csv;
-  } else if (text == "json") {
-    format = Format::Json;
-  } else if (text == "markdown") {
-    format = Format::Markdown;
-  } else {
-    problem = "--format: unknown format " + Quoted(text) + " (table, csv, json or markdown)";
+  for (const auto& [name, value] : kFormats) {
+    if (text == name) {
+      format = value;
+      return true;
+    }
+  }
+  problem = "--format: unknown format " + Quoted(text) + " (table, csv, json, markdown or gbench)";
+  return false;
+}
+
+// The format a report file's name asks for when --format is not given:
+// .json, .csv, .md; a table otherwise.
+Format FormatOfName(const std::string& name) {
+  const std::pair<const char*, Format> extensions[] = {
+      {".json", Format::Json}, {".csv", Format::Csv}, {".md", Format::Markdown}};
+  for (const auto& [extension, format] : extensions) {
+    if (name.ends_with(extension)) {
+      return format;
+    }
+  }
+  return Format::Table;
+}
+
+// Seconds as a plain decimal number in [0, 86400], above 0 when `positive`.
+bool ParseSeconds(const char* optionName, const char* text, bool positive, double& seconds, std::string& problem) {
+  const std::string prefix = std::string("--") + optionName + ": ";
+  char* end = nullptr;
+  const double parsed = std::strtod(text, &end);
+  if (*text == '\0' || *end != '\0' || std::strspn(text, "0123456789.") != std::strlen(text)) {
+    problem = prefix + Quoted(text) + " is not a number of seconds";
     return false;
   }
+  if ((positive && parsed == 0) || parsed > 86400) {
+    // Only digits and a point by now: safe to show as given.
+    problem = prefix + text + " is out of range " + (positive ? "(0" : "[0") + ", 86400] seconds";
+    return false;
+  }
+  seconds = parsed;
   return true;
+}
+
+bool ParseSeed(const char* text, std::uint64_t& seed, std::string& problem) {
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long parsed = std::strtoull(text, &end, 10);
+  if (*text == '\0' || *end != '\0' || std::strspn(text, "0123456789") != std::strlen(text) || errno == ERANGE) {
+    problem = "--seed: " + Quoted(text) + " is not a whole number 0..18446744073709551615";
+    return false;
+  }
+  seed = parsed;
+  return true;
+}
+
+bool ParseTimeUnit(const std::string& text, TimeUnit& unit, std::string& problem) {
+  for (const TimeUnit candidate : {TimeUnit::Nanoseconds, TimeUnit::Microseconds, TimeUnit::Milliseconds, TimeUnit::Seconds}) {
+    if (text == UnitName(candidate)) {
+      unit = candidate;
+      return true;
+    }
+  }
+  problem = "--time-unit: unknown unit " + Quoted(text) + " (ns, us, ms or s)";
+  return false;
+}
+
+// The options whose names start with `word` ("--pa" or "--pa=3"), for a
+// word getopt found ambiguous.
+std::vector<std::string> OptionsStartingWith(const std::string& word) {
+  const std::string prefix = word.substr(2, word.find('=') == std::string::npos ? std::string::npos : word.find('=') - 2);
+  std::vector<std::string> names;
+  for (const option& o : kOptions) {
+    if (o.name != nullptr && !prefix.empty() && std::string(o.name).starts_with(prefix)) {
+      names.push_back(std::string("--") + o.name);
+    }
+  }
+  return names;
 }
 
 bool ParseFileName(const char* optionName, const char* text, std::string& name, std::string& problem) {
@@ -116,6 +195,37 @@ bool ParseFileName(const char* optionName, const char* text, std::string& name, 
   }
   name = text;
   return true;
+}
+
+// The measurement's options; false when `id` is not one of them or its value is bad.
+bool ApplyMeasurementOption(int id, const char* value, SuiteOptions& options, std::string& problem) {
+  double seconds = 0;
+  std::uint64_t seed = 0;
+  switch (id) {
+    case kSeed:
+      if (!ParseSeed(value, seed, problem)) {
+        return false;
+      }
+      options.seed = seed;
+      return true;
+    case kMinTime:
+      return ParseSeconds("min-time", value, false, options.minTimeSeconds, problem);
+    case kMinSampleTime:
+      if (!ParseSeconds("min-sample-time", value, true, seconds, problem)) {
+        return false;
+      }
+      options.minSampleSeconds = seconds;
+      return true;
+    case kTimeUnit:
+      return ParseTimeUnit(value, options.timeUnit, problem);
+    case kCompare:
+      return ParseFileName("compare", value, options.compare, problem);
+    case kFailOnSlowdown:
+      options.failOnSlowdown = true;
+      return true;
+    default:
+      return false;
+  }
 }
 
 // One option and its value into `options`; false with `problem` set.
@@ -166,7 +276,7 @@ bool Apply(int id, const char* value, SuiteOptions& options, std::string& proble
       options.version = true;
       return true;
     default:
-      return false;
+      return ApplyMeasurementOption(id, value, options, problem);
   }
 }
 
@@ -182,6 +292,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   optind = 1;
 #endif
   opterr = 0;
+  bool formatGiven = false;
   for (;;) {
     const int id = getopt_long(argc, argv, ":", kOptions, nullptr);
     if (id == -1) {
@@ -190,6 +301,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     // After a problem, getopt has stepped past the word that holds it.
     const std::string given = optopt > 0 && optopt < kArith ? std::string("-") + static_cast<char>(optopt)
                                                             : std::string(argv[optind - 1]);
+    if (id == '?' && given.starts_with("--") && OptionsStartingWith(given).size() > 1) {
+      return {std::nullopt, "option " + Quoted(given) + " is ambiguous: " + Joined(OptionsStartingWith(given))};
+    }
     if (id == '?') {
       return {std::nullopt, "unknown option " + Quoted(given)};
     }
@@ -200,19 +314,40 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     if (!Apply(id, optarg, options, problem)) {
       return {std::nullopt, problem};
     }
+    formatGiven = formatGiven || id == kFormat;
+  }
+  if (options.failOnSlowdown && options.compare.empty()) {
+    return {std::nullopt, "--fail-on-slowdown needs --compare"};
+  }
+  if (!formatGiven && !options.output.empty()) {
+    options.format = FormatOfName(options.output);
   }
   if (optind < argc) {
     return {std::nullopt, "unexpected argument " + Quoted(argv[optind])};
   }
-  if (options.format == Format::Markdown && !options.steps) {
-    return {std::nullopt, "--format: markdown is for --steps only"};
+  if (options.steps && options.format == Format::GbenchJson) {
+    return {std::nullopt, "--format: gbench is not for --steps"};
+  }
+  if (options.steps && !options.compare.empty()) {
+    return {std::nullopt, "--compare is not for --steps"};
   }
   return {options, ""};
 }
 
+namespace {
+
+std::string ExactSeconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", seconds);
+  return text;
+}
+
+}  // namespace
+
 std::string UsageLine() {
-  return "usage: kluven_suite [--arith LIST] [--iterations N] [--passes P] [--warmup W] "
-         "[--format table|csv|json|markdown] [--output FILE] [--plot FILE.svg] [--steps] [--quiet] [--help] "
+  return "usage: kluven_suite [--arith LIST] [--iterations N] [--passes P] [--warmup W] [--min-time S] "
+         "[--min-sample-time S] [--seed N] [--format table|csv|json|markdown|gbench] [--time-unit ns|us|ms|s] "
+         "[--output FILE] [--plot FILE.svg] [--compare BASELINE.json] [--fail-on-slowdown] [--steps] [--quiet] [--help] "
          "[--version]";
 }
 
@@ -229,7 +364,9 @@ std::string HelpText() {
   return UsageLine() +
          "\n\n"
          "Runs the benchmark kernel, A = tan(arctan(exp(ln(sqrt(A * A))))) + 1 from A = 1, in each\n"
-         "arithmetic; reports how far A ends from N + 1 and how long a pass of N iterations takes.\n\n"
+         "arithmetic; reports how far A ends from N + 1 and how long a pass of N iterations takes.\n"
+         "A round times one sample of every arithmetic in a fresh random order; a sample is a batch\n"
+         "of whole passes lasting at least the minimum sample time.\n\n"
          "  --arith LIST      comma-separated arithmetics of this build: " +
          Joined(families) +
          "\n"
@@ -239,21 +376,32 @@ std::string HelpText() {
          "  --iterations N    iterations per pass, 1.." +
          std::to_string(kMaxIterations) + " (default: " + std::to_string(kDefaultIterations) +
          ")\n"
-         "  --passes P        timed passes per arithmetic, 1.." +
+         "  --passes P        rounds at least, 1.." +
          std::to_string(kMaxPasses) + " (default: " + std::to_string(kDefaultPasses) +
          ")\n"
-         "  --warmup W        untimed passes before them, 0.." +
+         "  --warmup W        untimed passes of each arithmetic first, 0.." +
          std::to_string(kMaxPasses) + " (default: " + std::to_string(kDefaultWarmup) +
          ")\n"
-         "  --format F        table, csv, json or markdown (markdown with --steps) (default: table)\n"
+         "  --min-time S      the rounds last at least S seconds, up to " + std::to_string(kMaxPasses) +
+         " rounds (default: " + ExactSeconds(kDefaultMinTimeSeconds) + ")\n"
+         "  --min-sample-time S  a sample lasts at least S seconds (default: 1000 times the clock's resolution)\n"
+         "  --seed N          the seed of the rounds' order (default: drawn at random; every report names it)\n"
+         "  --format F        table, csv, json, markdown or gbench (Google Benchmark's JSON; not with --steps)\n"
+         "                    (default: from the --output name, .json, .csv or .md, else table)\n"
+         "  --time-unit U     ns, us, ms or s for the table, markdown and gbench (default: us)\n"
          "  --output FILE     write the report to FILE (default: standard output)\n"
-         "  --plot FILE.svg   also draw each arithmetic's error against the iteration (default: no plot)\n"
+         "  --plot FILE.svg   also draw each arithmetic's error against the iteration and its samples (default: no plot)\n"
+         "  --compare FILE    compare with a report saved by --format json (default: none)\n"
+         "  --fail-on-slowdown  with --compare, exit with status 3 when an arithmetic is significantly slower (default: off)\n"
          "  --steps           instead of timing: each step's error in ulps against MPFR along the run, and\n"
          "                    its part of the final error, alone and replayed (default: off; --passes and\n"
          "                    --warmup unused)\n"
          "  --quiet           no progress line (default: a progress line on a terminal once a run has lasted a second)\n"
          "  --help            show this text and exit (default: off)\n"
-         "  --version         show the version and exit (default: off)\n";
+         "  --version         show the version and exit (default: off)\n\n"
+         "Options may be abbreviated to any prefix that names one option (--iter 100); a value may follow\n"
+         "as the next word or after '=' (--passes=30); an option given twice takes its last value.\n"
+         "Noise warnings go to standard error; they never change the exit status.\n";
 }
 
 }  // namespace kluven::suite

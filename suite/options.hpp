@@ -1,6 +1,8 @@
 // The command line of kluven_suite.
 #pragma once
 
+#include "suite/time_unit.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,11 +10,12 @@
 
 namespace kluven::suite {
 
-enum class Format { Table, Csv, Json, Markdown };
+enum class Format { Table, Csv, Json, Markdown, GbenchJson };
 
 inline constexpr std::int32_t kDefaultIterations = 2500;
 inline constexpr int kDefaultPasses = 15;
 inline constexpr int kDefaultWarmup = 2;
+inline constexpr double kDefaultMinTimeSeconds = 1;
 inline constexpr std::int32_t kMaxIterations = 100000000;
 inline constexpr int kMaxPasses = 1000000;
 
@@ -26,6 +29,12 @@ struct SuiteOptions {
   std::string plot;    // empty: no plot
   bool steps = false;  // each step's error and share of the final error instead of timing
   bool quiet = false;
+  std::optional<std::uint64_t> seed;          // absent: drawn at the start, and printed
+  double minTimeSeconds = kDefaultMinTimeSeconds;  // the rounds last at least this long
+  std::optional<double> minSampleSeconds;     // absent: 1000 times the clock's resolution
+  TimeUnit timeUnit = TimeUnit::Microseconds;
+  std::string compare;                        // a saved JSON report to compare with; empty: none
+  bool failOnSlowdown = false;                // exit status 3 when an arithmetic is significantly slower
   bool help = false;
   bool version = false;
 };

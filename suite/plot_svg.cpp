@@ -4,11 +4,11 @@
 // iterations, so the picture stays small for long runs; a column whose
 // errors are all zero has no point on a log scale and breaks the line.
 #include "suite/report.hpp"
+#include "suite/plot_samples.hpp"
 #include "suite/svg_text.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -22,44 +22,19 @@ constexpr double kRight = kLeft + static_cast<double>(kPlotColumns);
 constexpr double kTop = 50;
 constexpr double kBottom = kHeight - 60;
 
-using svg::Fixed;
-using svg::Line;
-using svg::Text;
 
-const char* const kColours[] = {"#1f77b4", "#d62728", "#2ca02c", "#9467bd", "#ff7f0e",
-                                "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22", "#17becf"};
-
-// The decades the y axis spans: from below the smallest non-zero error to
-// above the largest.
-struct Decades {
-  int low = -17;
-  int high = 0;
-};
-
-Decades DecadesOf(const std::vector<ArithmeticResult>& results) {
-  double smallest = INFINITY;
-  double largest = 0;
+// The y axis: the decades of the errors, 1e-17 to 1 when no error is above 0.
+svg::Decades DecadesOf(const std::vector<ArithmeticResult>& results) {
+  std::vector<const std::vector<double>*> series;
   for (const ArithmeticResult& r : results) {
-    for (const double e : r.errorTrajectory) {
-      if (e > 0 && std::isfinite(e)) {
-        smallest = std::min(smallest, e);
-        largest = std::max(largest, e);
-      }
-    }
+    series.push_back(&r.errorTrajectory);
   }
-  if (largest == 0) {
-    return {};
-  }
-  Decades d{static_cast<int>(std::floor(std::log10(smallest))), static_cast<int>(std::ceil(std::log10(largest)))};
-  if (d.high == d.low) {
-    ++d.high;
-  }
-  return d;
+  return svg::DecadesSpanned(series, {-17, 0});
 }
 
 struct Scale {
   std::int32_t iterations;
-  Decades decades;
+  svg::Decades decades;
   double X(double iteration) const {
     const double span = std::max(iterations - 1, 1);
     return kLeft + (iteration - 1) / span * (kRight - kLeft);
@@ -83,7 +58,7 @@ std::string LinePath(const std::vector<double>& columns, const Scale& scale) {
     }
     const double iteration = (static_cast<double>(c) + 0.5) * iterationsPerColumn + 0.5;
     path += penDown ? " L" : " M";
-    path += Fixed(scale.X(iteration)) + " " + Fixed(scale.Y(largest));
+    path += svg::Fixed(scale.X(iteration)) + " " + svg::Fixed(scale.Y(largest));
     penDown = true;
   }
   return path;
@@ -104,23 +79,23 @@ std::int32_t TickStep(std::int32_t iterations) {
 
 std::string Axes(const Scale& scale) {
   std::string svg = "<g font-family=\"sans-serif\" font-size=\"12\" fill=\"#000\">\n";
-  svg += "<rect x=\"" + Fixed(kLeft) + "\" y=\"" + Fixed(kTop) + "\" width=\"" + Fixed(kRight - kLeft) +
-         "\" height=\"" + Fixed(kBottom - kTop) + "\" fill=\"none\" stroke=\"#000\"/>\n";
+  svg += "<rect x=\"" + svg::Fixed(kLeft) + "\" y=\"" + svg::Fixed(kTop) + "\" width=\"" + svg::Fixed(kRight - kLeft) +
+         "\" height=\"" + svg::Fixed(kBottom - kTop) + "\" fill=\"none\" stroke=\"#000\"/>\n";
   const int span = scale.decades.high - scale.decades.low;
   const int decadeStep = (span + 11) / 12;
   for (int k = scale.decades.low; k <= scale.decades.high; k += decadeStep) {
     const double y = scale.Y(std::pow(10.0, k));
-    svg += Line(kLeft, y, kRight, y, "stroke=\"#ddd\"");
-    svg += Text(kLeft - 6, y + 4, "end", "1e" + std::to_string(k));
+    svg += svg::Line(kLeft, y, kRight, y, "stroke=\"#ddd\"");
+    svg += svg::Text(kLeft - 6, y + 4, "end", "1e" + std::to_string(k));
   }
   const std::int32_t step = TickStep(scale.iterations);
   for (std::int32_t i = step; i <= scale.iterations; i += step) {
-    svg += Line(scale.X(i), kBottom, scale.X(i), kBottom + 5, "stroke=\"#000\"");
-    svg += Text(scale.X(i), kBottom + 18, "middle", std::to_string(i));
+    svg += svg::Line(scale.X(i), kBottom, scale.X(i), kBottom + 5, "stroke=\"#000\"");
+    svg += svg::Text(scale.X(i), kBottom + 18, "middle", std::to_string(i));
   }
-  svg += Text((kLeft + kRight) / 2, kHeight - 15, "middle", "iteration i");
-  svg += Text(20, (kTop + kBottom) / 2, "middle", "|A - (i + 1)|",
-              " transform=\"rotate(-90 20 " + Fixed((kTop + kBottom) / 2) + ")\"");
+  svg += svg::Text((kLeft + kRight) / 2, kHeight - 15, "middle", "iteration i");
+  svg += svg::Text(20, (kTop + kBottom) / 2, "middle", "|A - (i + 1)|",
+              " transform=\"rotate(-90 20 " + svg::Fixed((kTop + kBottom) / 2) + ")\"");
   return svg + "</g>\n";
 }
 
@@ -129,11 +104,12 @@ std::string Axes(const Scale& scale) {
 std::string PlotSvg(const SuiteReport& report) {
   const Scale scale{report.iterations, DecadesOf(report.results)};
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Fixed(kWidth) + "\" height=\"" + Fixed(kHeight) +
-         "\" viewBox=\"0 0 " + Fixed(kWidth) + " " + Fixed(kHeight) + "\">\n";
+  const double height = kHeight + SamplesPanelHeight(report.results.size());
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + svg::Fixed(kWidth) + "\" height=\"" + svg::Fixed(height) +
+         "\" viewBox=\"0 0 " + svg::Fixed(kWidth) + " " + svg::Fixed(height) + "\">\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
   svg += "<g font-family=\"sans-serif\" font-size=\"15\">\n" +
-         Text(kWidth / 2, 28, "middle",
+         svg::Text(kWidth / 2, 28, "middle",
               "Error of the accumulator after each iteration, " + std::to_string(report.iterations) +
                   " iterations from 1") +
          "</g>\n";
@@ -141,16 +117,17 @@ std::string PlotSvg(const SuiteReport& report) {
   svg += "<g font-family=\"sans-serif\" font-size=\"12\">\n";
   for (std::size_t i = 0; i < report.results.size(); ++i) {
     const ArithmeticResult& r = report.results[i];
-    const std::string colour = kColours[i % std::size(kColours)];
+    const std::string colour = svg::Colour(i);
     const std::string path = LinePath(r.errorTrajectory, scale);
     if (!path.empty()) {
       svg += "<path d=\"" + path.substr(1) + "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"1.5\"/>\n";
     }
     const double y = kTop + 10 + 20 * static_cast<double>(i);
-    svg += Line(kRight + 15, y, kRight + 40, y, "stroke=\"" + colour + "\" stroke-width=\"3\"");
-    svg += Text(kRight + 46, y + 4, "start", r.name + (path.empty() ? " (no error)" : ""));
+    svg += svg::Line(kRight + 15, y, kRight + 40, y, "stroke=\"" + colour + "\" stroke-width=\"3\"");
+    svg += svg::Text(kRight + 46, y + 4, "start", r.name + (path.empty() ? " (no error)" : ""));
   }
-  return svg + "</g>\n</svg>\n";
+  svg += "</g>\n";
+  return svg + SamplesPanel(report, {kHeight, kLeft, kRight}) + "</svg>\n";
 }
 
 }  // namespace kluven::suite

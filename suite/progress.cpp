@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,12 +27,21 @@ Progress::Clock::duration ProgressDelay() {
   return std::chrono::duration_cast<Progress::Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
-void Progress::Draw(const std::string& arithmetic, int pass, int passes, double secondsLeft) {
+std::string HoursMinutesSeconds(double seconds) {
+  // Negative or not finite (no estimate yet) reads as no time.
+  const double whole = seconds > 0 && seconds < 1e12 ? std::ceil(seconds) : 0;
+  const auto total = static_cast<long long>(whole);
+  char text[40];
+  std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
+  return text;
+}
+
+void Progress::Draw(const std::string& activity, std::optional<double> secondsLeft) {
   // Carriage return and erase to the end of the line, so each draw replaces
   // the last.
   SetLineToErase(fileno(sink_));  // and a signal that ends the run erases it
-  std::fprintf(sink_, "\r\033[K%s: pass %d of %d, about %.0f s left", arithmetic.c_str(), pass, passes,
-               std::ceil(secondsLeft));
+  const std::string left = secondsLeft ? ", about " + HoursMinutesSeconds(*secondsLeft) + " left" : "";
+  std::fprintf(sink_, "\r\033[K%s%s", activity.c_str(), left.c_str());
   std::fflush(sink_);
   drawn_ = true;
 }

@@ -1,12 +1,14 @@
-// The one-line progress indicator on standard error: arithmetic, pass and
-// the estimated time left. Nothing shows until the run has lasted `after`;
-// then it is redrawn at most ten times a second and erased when done.
-// Time comes in as the caller's readings, so what shows when is decided by
-// the clock the caller holds, never by the speed of the machine.
+// The one-line progress indicator on standard error: what the run is doing
+// (estimating an arithmetic, round r of R, plotting one) and the time left
+// as h:mm:ss once there is an estimate. Nothing shows until the run has
+// lasted `after`; then it is redrawn at most ten times a second within a
+// phase, at once for a new one, and erased when done. Time comes in as the caller's readings, so what shows when is
+// decided by the clock the caller holds, never by the speed of the machine.
 #pragma once
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace kluven::suite {
@@ -24,18 +26,23 @@ class Progress {
 
   bool Enabled() const { return enabled_; }
 
-  // After a pass that ended at `now`; passes count warm-up and timed ones.
-  void Update(const std::string& arithmetic, int pass, int passes, double secondsLeft, Clock::time_point now) {
-    if (!enabled_ || now - start_ < after_ || (drawn_ && now - lastDrawn_ < std::chrono::milliseconds(100))) {
+  // At `now`, doing `activity`, with `secondsLeft` when it can be told. The
+  // first word of `activity` is its phase ("estimating", "round",
+  // "plotting"): a new phase is drawn at once, so none goes unseen.
+  void Update(const std::string& activity, std::optional<double> secondsLeft, Clock::time_point now) {
+    const std::string phase = activity.substr(0, activity.find(' '));
+    if (!enabled_ || now - start_ < after_ ||
+        (drawn_ && phase == phase_ && now - lastDrawn_ < std::chrono::milliseconds(100))) {
       return;
     }
-    Draw(arithmetic, pass, passes, secondsLeft);
+    Draw(activity, secondsLeft);
     lastDrawn_ = now;
+    phase_ = phase;
   }
   void Clear();
 
  private:
-  void Draw(const std::string& arithmetic, int pass, int passes, double secondsLeft);
+  void Draw(const std::string& activity, std::optional<double> secondsLeft);
 
   bool enabled_;
   Clock::time_point start_;
@@ -43,7 +50,11 @@ class Progress {
   std::FILE* sink_;
   bool drawn_ = false;
   Clock::time_point lastDrawn_{};
+  std::string phase_;
 };
+
+// Whole seconds, rounded up, as h:mm:ss (hours as many digits as needed).
+std::string HoursMinutesSeconds(double seconds);
 
 // True when standard error is a terminal.
 bool StandardErrorIsTerminal();

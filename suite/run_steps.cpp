@@ -44,7 +44,9 @@ StepsReport RunSteps(const SuiteOptions& options, bool progressWanted) {
       ++phase;
       const auto now = Progress::Clock::now();
       const double seconds = std::chrono::duration<double>(now - start).count();
-      progress.Update(names[i], phase, kStepPhases, seconds / done * (phases - done), now);
+      progress.Update("analysing " + names[i] + " (phase " + std::to_string(phase) + " of " +
+                          std::to_string(kStepPhases) + ")",
+                      seconds / done * (phases - done), now);
     };
     report.results.push_back(analyses[i]->Run(options.iterations, afterPhase));
   }

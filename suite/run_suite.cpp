@@ -1,12 +1,14 @@
 #include "suite/run_suite.hpp"
 
-#include "suite/pass_timer.hpp"
+#include "suite/counters.hpp"
+#include "suite/measurement.hpp"
 #include "suite/progress.hpp"
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <memory>
-#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,50 +19,80 @@
 namespace kluven::suite {
 namespace {
 
-// Seconds that each arithmetic's share of the run will take, from one
-// untimed pass of each.
-std::vector<double> EstimateSeconds(const std::vector<std::unique_ptr<Arithmetic>>& arithmetics,
-                                    const SuiteOptions& options) {
-  std::vector<double> seconds;
-  for (const auto& arithmetic : arithmetics) {
-    const auto start = Progress::Clock::now();
-    arithmetic->RunPass(options.iterations);
-    const double pass = std::chrono::duration<double>(Progress::Clock::now() - start).count();
-    const int plotPasses = options.plot.empty() ? 0 : 1;
-    seconds.push_back(pass * (options.warmup + options.passes + plotPasses));
+// A plot runs the chain once more, one iteration at a time, with the error
+// of every step: about this many passes' time, for the progress line.
+constexpr double kPlotPasses = 2;
+
+// 1000 times the clock's resolution, a microsecond when it cannot be seen.
+std::chrono::nanoseconds MinimumSample(const SuiteOptions& options, std::chrono::nanoseconds resolution) {
+  if (options.minSampleSeconds) {
+    return std::chrono::nanoseconds(static_cast<std::int64_t>(*options.minSampleSeconds * 1e9));
   }
-  return seconds;
+  return 1000 * (resolution.count() > 0 ? resolution : std::chrono::nanoseconds(1000));
 }
 
-ArithmeticResult Measure(Arithmetic& arithmetic, const SuiteOptions& options, Progress& progress,
-                         double secondsAfter) {
-  const PassPlan plan{options.iterations, options.warmup, options.passes};
+std::uint64_t DrawnSeed() {
+  std::random_device device;
+  return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
+ArithmeticResult ResultOf(Arithmetic& arithmetic, const ArithmeticSamples& samples, std::int32_t iterations) {
   ArithmeticResult result;
   result.name = arithmetic.Name();
   result.precisionBits = arithmetic.PrecisionBits();
-  result.time = Summarize(TimePasses(arithmetic, plan, progress, secondsAfter));
-  result.nanosecondsPerIteration = result.time.median / options.iterations;
-  result.accuracy = arithmetic.LastAccuracy(options.iterations);
-  if (!options.plot.empty()) {
-    result.errorTrajectory = arithmetic.ErrorTrajectory(options.iterations, kPlotColumns);
+  result.accuracy = arithmetic.LastAccuracy(iterations);
+  result.batch = samples.batch;
+  result.samplesNs = samples.passNs;
+  result.time = Summarize(samples.passNs);
+  result.nanosecondsPerIteration = result.time.median / iterations;
+  if (samples.countersPerPass) {
+    result.cyclesPerIteration = samples.countersPerPass->cycles / iterations;
+    result.instructionsPerIteration = samples.countersPerPass->instructions / iterations;
   }
   return result;
 }
 
+void AddRatios(std::vector<ArithmeticResult>& results) {
+  for (const ArithmeticResult& reference : results) {
+    if (reference.name == "double") {
+      for (ArithmeticResult& result : results) {
+        // No ratio where no pair of rounds has a time above zero (a clock
+        // that stood still or went back).
+        const RatioEstimate ratio = PairedRatio(result.samplesNs, reference.samplesNs);
+        if (std::isfinite(ratio.value)) {
+          result.ratioToDouble = ratio;
+        }
+      }
+    }
+  }
+}
+
+void AddTrajectories(std::vector<std::unique_ptr<Arithmetic>>& arithmetics, SuiteReport& report, Progress& progress,
+                     SuiteClock& clock) {
+  double secondsLeft = 0;
+  for (const ArithmeticResult& result : report.results) {
+    secondsLeft += kPlotPasses * result.time.median * 1e-9;
+  }
+  for (std::size_t i = 0; i < arithmetics.size(); ++i) {
+    progress.Update("plotting " + arithmetics[i]->Name() + " (" + std::to_string(i + 1) + " of " +
+                        std::to_string(arithmetics.size()) + ")",
+                    secondsLeft, clock.Now());
+    report.results[i].errorTrajectory = arithmetics[i]->ErrorTrajectory(report.iterations, kPlotColumns);
+    secondsLeft -= kPlotPasses * report.results[i].time.median * 1e-9;
+  }
+}
+
 }  // namespace
 
-SuiteReport RunSuite(const SuiteOptions& options, bool progressWanted) {
+SuiteReport RunSuite(const SuiteOptions& options, bool progressWanted, SuiteClock& clock) {
   std::vector<std::unique_ptr<Arithmetic>> arithmetics;
+  std::vector<Arithmetic*> measured;
   for (const std::string& name : options.arithmetics) {
     std::string unused;  // the names were checked with the options
     arithmetics.push_back(MakeArithmetic(name, unused));
+    measured.push_back(arithmetics.back().get());
   }
-  const Progress::Clock::time_point start = Progress::Clock::now();
-  std::vector<double> seconds(arithmetics.size(), 0.0);
-  if (progressWanted) {
-    seconds = EstimateSeconds(arithmetics, options);
-  }
-  Progress progress(progressWanted, start, ProgressDelay());
+  Progress progress(progressWanted, clock.Now(), ProgressDelay());
 
   SuiteReport report;
   report.version = KLUVEN_SUITE_VERSION;
@@ -68,20 +100,36 @@ SuiteReport RunSuite(const SuiteOptions& options, bool progressWanted) {
   report.iterations = options.iterations;
   report.passes = options.passes;
   report.warmup = options.warmup;
+  report.timeUnit = options.timeUnit;
+  report.minTimeSeconds = options.minTimeSeconds;
+  report.seed = options.seed ? *options.seed : DrawnSeed();
+  const std::chrono::nanoseconds resolution = ClockResolution(clock);
+  report.clockResolutionNs = static_cast<double>(resolution.count());
+  const std::chrono::nanoseconds minSample = MinimumSample(options, resolution);
+  report.minSampleNs = static_cast<double>(minSample.count());
+  const std::unique_ptr<HardwareCounters> counters = OpenHardwareCounters(report.countersUnavailable);
+
+  MeasurementPlan plan;
+  plan.iterations = options.iterations;
+  plan.warmupPasses = options.warmup;
+  plan.minRounds = options.passes;
+  plan.maxRounds = std::max(options.passes, kMaxPasses);
+  plan.minSeconds = options.minTimeSeconds;
+  plan.minSample = minSample;
+  plan.seed = report.seed;
+  plan.passesAfter = options.plot.empty() ? 0 : kPlotPasses;
+  const Measurement measurement = Measure(measured, plan, clock, counters.get(), progress);
+  report.rounds = measurement.rounds;
+  report.clockStepsBack = measurement.clockStepsBack;
   for (std::size_t i = 0; i < arithmetics.size(); ++i) {
-    const auto later = seconds.begin() + static_cast<std::ptrdiff_t>(i) + 1;
-    const double secondsAfter = std::accumulate(later, seconds.end(), 0.0);
-    report.results.push_back(Measure(*arithmetics[i], options, progress, secondsAfter));
+    report.results.push_back(ResultOf(*arithmetics[i], measurement.arithmetics[i], options.iterations));
+  }
+  AddRatios(report.results);
+  if (!options.plot.empty()) {
+    AddTrajectories(arithmetics, report, progress, clock);
   }
   progress.Clear();
-
-  for (const ArithmeticResult& reference : report.results) {
-    if (reference.name == "double") {
-      for (ArithmeticResult& result : report.results) {
-        result.ratioToDouble = result.time.median / reference.time.median;
-      }
-    }
-  }
+  report.warnings = DecideWarnings(report);
   return report;
 }
 

@@ -2,9 +2,12 @@
 // written; a report that cannot be written whole is status 1 with no
 // partial file left under the name given; SIGINT, SIGTERM and SIGHUP leave
 // nothing of the run behind.
+#include "suite/clock.hpp"
+#include "suite/compare.hpp"
 #include "suite/options.hpp"
 #include "suite/pending_file.hpp"
 #include "suite/progress.hpp"
+#include "suite/quoted.hpp"
 #include "suite/report_outputs.hpp"
 #include "suite/run_suite.hpp"
 #include "suite/signal_cleanup.hpp"
@@ -15,6 +18,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #ifndef KLUVEN_SUITE_VERSION
@@ -53,12 +58,35 @@ std::string Rendered(const SuiteReport& report, Format format) {
       return FormatCsv(report);
     case Format::Json:
       return FormatJson(report);
-    case Format::Markdown:  // only with --steps (ParseOptions)
+    case Format::Markdown:
+      return FormatMarkdown(report);
+    case Format::GbenchJson:
+      return FormatGbenchJson(report);
     case Format::Table:
       break;
   }
   return FormatTable(report);
 }
+
+// The saved report that --compare names, read before the run so that a bad
+// one is known at once.
+bool LoadBaseline(const std::string& path, SavedRun& run, std::string& problem) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in) {
+    problem = "--compare: cannot read " + Quoted(path) + ": " + std::strerror(errno);
+    return false;
+  }
+  if (!ReadSavedRun(text.str(), run, problem)) {
+    problem = "--compare: " + Quoted(path) + ": " + problem;
+    return false;
+  }
+  return true;
+}
+
+// Status 3: --fail-on-slowdown, and an arithmetic was significantly slower.
+constexpr int kSlowerStatus = 3;
 
 std::string RenderedSteps(const StepsReport& report, Format format) {
   switch (format) {
@@ -68,6 +96,7 @@ std::string RenderedSteps(const StepsReport& report, Format format) {
       return FormatStepsJson(report);
     case Format::Markdown:
       return FormatStepsMarkdown(report);
+    case Format::GbenchJson:  // not with --steps (ParseOptions)
     case Format::Table:
       break;
   }
@@ -76,19 +105,27 @@ std::string RenderedSteps(const StepsReport& report, Format format) {
 
 struct RunOutput {
   std::string report;
-  std::string plot;   // when a plot is wanted
-  std::string notes;  // for standard error
+  std::string plot;      // when a plot is wanted
+  std::string notes;     // for standard error, before the report
+  std::string warnings;  // for standard error, once the report is written: they are about its figures
+  int status = 0;        // once everything is written
 };
 
-RunOutput RunTimedMode(const SuiteOptions& options, bool progressWanted) {
-  const SuiteReport report = RunSuite(options, progressWanted);
-  return {Rendered(report, options.format), options.plot.empty() ? "" : PlotSvg(report), ""};
+RunOutput RunTimedMode(const SuiteOptions& options, bool progressWanted, const SavedRun& baseline) {
+  SteadyClock clock;
+  SuiteReport report = RunSuite(options, progressWanted, clock);
+  if (!options.compare.empty()) {
+    report.baseline = options.compare;
+    report.comparisons = CompareRuns(baseline, report.results, report.seed);
+  }
+  return {Rendered(report, options.format), options.plot.empty() ? "" : PlotSvg(report), "",
+          WarningLines(report.warnings), options.failOnSlowdown && AnySlower(report.comparisons) ? kSlowerStatus : 0};
 }
 
 RunOutput RunStepsMode(const SuiteOptions& options, bool progressWanted) {
   const StepsReport report = RunSteps(options, progressWanted);
   return {RenderedSteps(report, options.format), options.plot.empty() ? "" : PlotStepsSvg(report),
-          options.format == Format::Table ? NoteLines(report) : ""};
+          options.format == Format::Table ? NoteLines(report) : "", "", 0};
 }
 
 }  // namespace
@@ -108,15 +145,24 @@ int SuiteMain(int argc, char** argv) {
     return WriteStandardOutput(std::string(kProgram) + " " + KLUVEN_SUITE_VERSION + "\n");
   }
 
+  SavedRun baseline;
   std::string problem;
+  if (!options.compare.empty() && !LoadBaseline(options.compare, baseline, problem)) {
+    return BadInput(problem);
+  }
   ReportOutputs outputs;
   if (const int status = outputs.Open(options, problem); status != 0) {
     return status == 2 ? BadInput(problem) : Fail(problem);
   }
   const bool progressWanted = !options.quiet && StandardErrorIsTerminal();
-  const RunOutput run = options.steps ? RunStepsMode(options, progressWanted) : RunTimedMode(options, progressWanted);
+  const RunOutput run =
+      options.steps ? RunStepsMode(options, progressWanted) : RunTimedMode(options, progressWanted, baseline);
   std::fputs(run.notes.c_str(), stderr);
-  return outputs.Write(run.report, run.plot, problem) == 0 ? 0 : Fail(problem);
+  if (outputs.Write(run.report, run.plot, problem) != 0) {
+    return Fail(problem);
+  }
+  std::fputs(run.warnings.c_str(), stderr);
+  return run.status;
 }
 
 }  // namespace kluven::suite

@@ -1,6 +1,9 @@
 #include "suite/svg_text.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace kluven::suite::svg {
 
@@ -37,6 +40,31 @@ std::string Line(double x1, double y1, double x2, double y2, const std::string& 
 std::string Rect(double x, double y, double width, double height, const std::string& style) {
   return "<rect x=\"" + Fixed(x) + "\" y=\"" + Fixed(y) + "\" width=\"" + Fixed(width) + "\" height=\"" +
          Fixed(height) + "\" " + style + "/>\n";
+}
+
+std::string Colour(std::size_t i) {
+  const char* const colours[] = {"#1f77b4", "#d62728", "#2ca02c", "#9467bd", "#ff7f0e",
+                                 "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22", "#17becf"};
+  return colours[i % std::size(colours)];
+}
+
+Decades DecadesSpanned(const std::vector<const std::vector<double>*>& series, Decades none) {
+  double smallest = INFINITY;
+  double largest = 0;
+  for (const std::vector<double>* values : series) {
+    for (const double x : *values) {
+      if (x > 0 && std::isfinite(x)) {
+        smallest = std::min(smallest, x);
+        largest = std::max(largest, x);
+      }
+    }
+  }
+  if (largest == 0) {
+    return none;
+  }
+  Decades d{static_cast<int>(std::floor(std::log10(smallest))), static_cast<int>(std::ceil(std::log10(largest)))};
+  d.high = std::max(d.high, d.low + 1);
+  return d;
 }
 
 }  // namespace kluven::suite::svg

@@ -49,7 +49,7 @@ UnitResult CheckUnit(const Unit& unit, const CheckSettings& settings) {
     for (std::uint64_t i = 0; i < n; ++i) {
       const double x = base + static_cast<double>(m + i) * step;
       const double got = f(x);
-      const ReferenceValue& v = values[i];
+      const ReferenceValue& v = values[static_cast<std::size_t>(i)];  // i < n <= kChunk, the vector's size
       if (!(got == v.want)) {
         result.mismatches.push_back({x, got, v.want});
       }

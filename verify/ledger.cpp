@@ -172,6 +172,9 @@ std::vector<std::uint8_t> EncodeRecord(const UnitResult& r) {
     p.F64(c.result);
   }
   Writer record;
+  // Room for all of it first: GCC 12 at -O3 on 32-bit x86 otherwise takes
+  // the insert below for a write past an empty buffer (-Wstringop-overflow).
+  record.bytes.reserve(4 + p.bytes.size() + 8);
   record.U32(static_cast<std::uint32_t>(p.bytes.size()));
   record.bytes.insert(record.bytes.end(), p.bytes.begin(), p.bytes.end());
   record.U64(Fnv1a(record.bytes.data(), record.bytes.size()));

@@ -131,7 +131,7 @@ struct Reference::State {
       if (i % kRotationPiece == 0) {
         rotation->Values(std::min(kRotationPiece, n - i), stepped.data());
       }
-      const SteppedValue& v = stepped[i % kRotationPiece];
+      const SteppedValue& v = stepped[static_cast<std::size_t>(i % kRotationPiece)];
       out[i] = v.decided ? ReferenceValue{v.want, v.distance, false} : ByMpfr(At(m0 + i));
     }
   }

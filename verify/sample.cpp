@@ -15,7 +15,7 @@ namespace {
 double Draw(Function fn, bool from_domain, std::mt19937_64& engine) {
   if (from_domain) {
     const std::vector<Binade>& domain = Domain(fn);
-    const Binade& b = domain[engine() % domain.size()];
+    const Binade& b = domain[static_cast<std::size_t>(engine() % domain.size())];
     return Argument(b.sign, b.exponent, engine() % b.m_end);
   }
   const int exponent = -128 + static_cast<int>(engine() % 255);

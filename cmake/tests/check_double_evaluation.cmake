@@ -1,7 +1,8 @@
 # Configures cmake/tests/double_evaluation afresh with this compiler, once
 # with its default arithmetic and once with the x87's (-mfpmath=387, which
 # evaluates double in the 80-bit format on x86-64): the first configures,
-# the second stops and names what to do.
+# the second stops and names what to do (where the compiler can select the
+# x87 at all).
 #   cmake -DCOMPILER=... -DGENERATOR=... -DWORK_DIR=... -P check_double_evaluation.cmake
 foreach(flags IN ITEMS "" "-mfpmath=387")
   file(REMOVE_RECURSE "${WORK_DIR}")
@@ -13,6 +14,11 @@ foreach(flags IN ITEMS "" "-mfpmath=387")
     ERROR_VARIABLE errors)
   if(flags STREQUAL "" AND NOT status EQUAL 0)
     message(FATAL_ERROR "the default arithmetic was refused:\n${output}${errors}")
+  endif()
+  if(NOT flags STREQUAL "" AND NOT status EQUAL 0 AND errors MATCHES "'387' unit is not supported")
+    # Clang cannot evaluate double on the x87 on x86-64 at all: there is
+    # nothing for the configure step to refuse.
+    continue()
   endif()
   if(NOT flags STREQUAL "" AND (status EQUAL 0 OR NOT errors MATCHES "FLT_EVAL_METHOD is not 0.*-mfpmath=sse"))
     message(FATAL_ERROR "with ${flags}, no configure error naming what to do:\n${output}${errors}")

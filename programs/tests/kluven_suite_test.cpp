@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 
 // A short run: a few milliseconds.
 const std::vector<std::string> kQuick = {"--arith", "double,real48", "--iterations", "100", "--passes", "3",
-                                         "--warmup", "1"};
+                                         "--warmup", "1", "--min-time", "0"};
 
 std::vector<std::string> Quick(std::vector<std::string> more) {
   std::vector<std::string> arguments = kQuick;
@@ -100,6 +100,17 @@ bool HasCommand(const std::string& name) {
   return Shell("command -v " + name, "", unused) == 0;
 }
 
+// Every line of standard error is a warning.
+bool OnlyWarnings(const std::string& standardError) {
+  std::istringstream lines(standardError);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("warning: ")) {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::string MissingArithmetic() {
   const auto available = kluven::suite::AvailableArithmetics();
   for (const std::string name : {"extended", "binary128", "mpfr:64"}) {
@@ -127,11 +138,17 @@ TEST(KluvenSuiteBadInput, StatusTwoOneLineAndTheUsageWithNothingWritten) {
       {{"--passes", "0"}, "--passes: must be positive, not 0"},
       {{"--iterations", "3000000000"}, "--iterations: 3000000000 is out of range 1..100000000"},
       {{"--arith", "mpfr:1025"}, "--arith: mpfr precision 1025 is out of range 2..1024"},
-      {{"--format", "yaml"}, "--format: unknown format 'yaml' (table, csv, json or markdown)"},
+      {{"--format", "yaml"}, "--format: unknown format 'yaml' (table, csv, json, markdown or gbench)"},
       {{"--warmup"}, "option '--warmup' needs a value"},
+      {{"--p", "3"}, "option '--p' is ambiguous: --passes,--plot"},
+      {{"--min-time", "1s"}, "--min-time: '1s' is not a number of seconds"},
+      {{"--seed", "-1"}, "--seed: '-1' is not a whole number 0..18446744073709551615"},
+      {{"--time-unit", "h"}, "--time-unit: unknown unit 'h' (ns, us, ms or s)"},
+      {{"--fail-on-slowdown"}, "--fail-on-slowdown needs --compare"},
+      {{"--compare", "/no/such/baseline.json"}, "--compare: cannot read '/no/such/baseline.json': No such file or directory"},
       {{"--passes", "\n3"}, "--passes: '\\n3' is not a whole number"},
       {{"--arith", "double,\033[2J"}, "--arith: unknown arithmetic '\\x1b[2J'"},
-      {{"--format", "markdown"}, "--format: markdown is for --steps only"},
+      {{"--steps", "--format", "gbench"}, "--format: gbench is not for --steps"},
   };
   const std::string missing = MissingArithmetic();
   if (!missing.empty()) {
@@ -229,7 +246,7 @@ TEST(KluvenSuiteOutputNames, ADescriptorDeviceOrPipeIsWrittenDirectly) {
 
     ASSERT_TRUE(result.exited) << c.why << ": signal " << result.signal;
     EXPECT_EQ(result.exitStatus, 0) << c.why;
-    EXPECT_EQ(result.standardError, "") << c.why;
+    EXPECT_TRUE(OnlyWarnings(result.standardError)) << c.why << ": " << result.standardError;
     const std::string& report = c.reportIn == ReportIn::StandardOutput ? result.standardOutput
                                 : c.reportIn == ReportIn::Terminal     ? result.terminal
                                                                        : fromFifo;
@@ -237,7 +254,7 @@ TEST(KluvenSuiteOutputNames, ADescriptorDeviceOrPipeIsWrittenDirectly) {
       EXPECT_EQ(result.standardOutput + result.terminal + fromFifo, "") << c.why;
     } else {
       EXPECT_TRUE(report.starts_with(c.fileHolds + "kluven_suite ")) << c.why << ": " << report;
-      EXPECT_TRUE(std::regex_search(report, std::regex("\nreal48 +40 .*\n$"))) << c.why << ": " << report;
+      EXPECT_TRUE(std::regex_search(report, std::regex("\nreal48 +\\d+ .*\n$"))) << c.why << ": " << report;
     }
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"fifo", "to-stdout"})) << c.why;
     EXPECT_TRUE(fs::is_symlink(folder / "to-stdout")) << c.why;
@@ -279,7 +296,7 @@ TEST(KluvenSuiteOutputNames, OneFileForTheReportAndThePlotIsBadInput) {
       EXPECT_EQ(result.standardOutput, "") << c.why;
       EXPECT_EQ(folder.Names(), (std::vector<std::string>{"link", "old"})) << c.why;
     } else {
-      EXPECT_EQ(result.standardError, "") << c.why;
+      EXPECT_TRUE(OnlyWarnings(result.standardError)) << c.why << ": " << result.standardError;
     }
   }
 }
@@ -296,11 +313,11 @@ TEST(KluvenSuiteSignals, EndTheRunLeavingNothingBehind) {
     options.arguments = {"--arith", "double", "--iterations", "1000", "--passes", "1000000", "--warmup", "0",
                          "--output", folder / "r.txt", "--plot", folder / "p.svg"};
     options.signalOnTerminal = signal;
-    options.signalOnTerminalText = "double: pass ";
+    options.signalOnTerminalText = "round ";
     const RunResult result = RunProgram(KLUVEN_SUITE_PATH, options);
     EXPECT_FALSE(result.exited) << strsignal(signal) << ": status " << result.exitStatus;
     EXPECT_EQ(result.signal, signal) << strsignal(signal) << ": the shell shows 128 + signal";
-    EXPECT_TRUE(result.terminal.find("double: pass ") != std::string::npos) << strsignal(signal);
+    EXPECT_TRUE(result.terminal.find("round ") != std::string::npos) << strsignal(signal);
     EXPECT_TRUE(result.terminal.ends_with("\r\033[K")) << strsignal(signal) << ": " << result.terminal;
     EXPECT_EQ(folder.Names(), std::vector<std::string>{}) << strsignal(signal);
   }
@@ -322,13 +339,13 @@ std::string ReadByPython(const std::string& format, const std::string& script) {
 TEST(KluvenSuiteFormats, CsvHasTheHeaderAndOneRowOfEveryFieldPerArithmetic) {
   const std::string rows = ReadByPython("csv",
                                         "import csv,sys\n"
-                                        "rows = list(csv.reader(sys.stdin))\n"
-                                        "assert all(len(r) == len(rows[0]) for r in rows), rows\n"
-                                        "print(rows[0][:3], [r[0] for r in rows[1:]], rows[1][11:14])");
+                                        "rows = list(csv.DictReader(sys.stdin))\n"
+                                        "print([(r[\"arithmetic\"], r[\"run_rounds\"], r[\"program\"], "
+                                        "len(r) == len(rows[0]), None not in r) for r in rows])");
   if (rows.empty()) {
     GTEST_SKIP() << "no python3 to read the CSV";
   }
-  EXPECT_EQ(rows, "['arithmetic', 'precision_bits', 'final_a'] ['double', 'real48'] ['100', '3', '1']\n");
+  EXPECT_EQ(rows, "[('double', '3', 'kluven_suite', True, True), ('real48', '3', 'kluven_suite', True, True)]\n");
 }
 
 TEST(KluvenSuiteFormats, JsonIsReadByARealParser) {
@@ -336,17 +353,18 @@ TEST(KluvenSuiteFormats, JsonIsReadByARealParser) {
       ReadByPython("json",
                    "import json,sys\n"
                    "d = json.load(sys.stdin)\n"
-                   "print(sorted(d), sorted(d[\"host\"]), d[\"run\"])\n"
-                   "for r in d[\"results\"]: print(r[\"arithmetic\"], r[\"precision_bits\"], sorted(r[\"pass_ns\"]), "
-                   "r[\"ratio_to_double\"] > 0, r[\"pass_ns\"][\"min\"] <= r[\"pass_ns\"][\"median\"])");
+                   "print(d[\"schema_version\"], d[\"run\"][\"rounds\"], d[\"run\"][\"seed\"] >= 0, "
+                   "[w[\"kind\"] for w in d[\"warnings\"]][:1])\n"
+                   "for r in d[\"results\"]: p = r[\"pass_ns\"]; print(r[\"arithmetic\"], r[\"precision_bits\"], "
+                   "len(r[\"samples_ns\"]), p[\"min\"] <= p[\"median_low\"] <= p[\"median\"] <= p[\"median_high\"] "
+                   "<= p[\"max\"], r[\"ratio_to_double_low\"] <= r[\"ratio_to_double\"] <= r[\"ratio_to_double_high\"])");
   if (fields.empty()) {
     GTEST_SKIP() << "no python3 to read the JSON";
   }
   EXPECT_EQ(fields,
-            "['host', 'program', 'results', 'run', 'version'] ['build_flags', 'build_type', 'c_library', "
-            "'compiler', 'date_utc', 'processor'] {'iterations': 100, 'passes': 3, 'warmup': 1}\n"
-            "double 53 ['mad', 'median', 'min'] True True\n"
-            "real48 40 ['mad', 'median', 'min'] True True\n");
+            "2 3 True ['few_samples']\n"
+            "double 53 3 True True\n"
+            "real48 40 3 True True\n");
 }
 
 TEST(KluvenSuiteFormats, TableHasOneRowPerArithmeticAndTheHost) {
@@ -359,7 +377,9 @@ TEST(KluvenSuiteFormats, TableHasOneRowPerArithmeticAndTheHost) {
         "\nreal48 +40 +1\\d\\d\\.\\d+ "}) {
     EXPECT_TRUE(std::regex_search(table, std::regex(pattern))) << pattern << "\n" << table;
   }
-  EXPECT_EQ(result.standardError, "");
+  EXPECT_TRUE(OnlyWarnings(result.standardError)) << result.standardError;
+  EXPECT_NE(result.standardError.find("warning: 3 rounds, too few for a 95 % interval"), std::string::npos)
+      << result.standardError;
 }
 
 TEST(KluvenSuiteFormats, OutputFileAndPlotAreWrittenWhole) {
@@ -368,7 +388,7 @@ TEST(KluvenSuiteFormats, OutputFileAndPlotAreWrittenWhole) {
       RunSuite(Quick({"--format", "csv", "--output", folder / "r.csv", "--plot", folder / "p.svg"}));
   ASSERT_EQ(result.exitStatus, 0) << result.standardError;
   EXPECT_EQ(result.standardOutput, "");
-  EXPECT_TRUE(ReadFile(folder / "r.csv").starts_with("arithmetic,precision_bits,"));
+  EXPECT_TRUE(ReadFile(folder / "r.csv").starts_with("schema_version,program,version,arithmetic,"));
   const std::string svg = ReadFile(folder / "p.svg");
   EXPECT_TRUE(std::regex_search(svg, std::regex("<svg xmlns=\"http://www.w3.org/2000/svg\"")));
   std::size_t lines = 0;
@@ -390,6 +410,88 @@ TEST(KluvenSuiteFormats, OutputFileAndPlotAreWrittenWhole) {
   EXPECT_EQ(files, 2U) << "no temporary file left";
 }
 
+TEST(KluvenSuiteFormats, AnOutputNameWithoutFormatTakesTheFormatOfItsExtension) {
+  const struct {
+    const char* name;
+    std::vector<std::string> more;
+    const char* startsWith;
+  } cases[] = {
+      {"r.json", {}, "{\n  \"schema_version\": 2,"},
+      {"r.csv", {}, "schema_version,program,version,"},
+      {"r.md", {}, "# kluven_suite "},
+      {"r.txt", {}, "kluven_suite "},
+      {"r.json", {"--format", "gbench"}, "{\n  \"context\": {"},
+      {"r.json", {"--format=csv"}, "schema_version,"},
+  };
+  for (const auto& c : cases) {
+    Folder folder;
+    std::vector<std::string> arguments = Quick({"--output", folder / c.name});
+    arguments.insert(arguments.end(), c.more.begin(), c.more.end());
+    const RunResult result = RunSuite(arguments);
+    ASSERT_EQ(result.exitStatus, 0) << c.name << result.standardError;
+    EXPECT_TRUE(ReadFile(folder / c.name).starts_with(c.startsWith)) << c.name << "\n" << ReadFile(folder / c.name);
+  }
+}
+
+// The samples of a saved JSON report, each multiplied by `factor`.
+std::string Scaled(const std::string& json, double factor) {
+  std::string scaled;
+  const std::regex samples("\"samples_ns\": \\[([^\\]]*)\\]");
+  std::smatch match;
+  std::string rest = json;
+  while (std::regex_search(rest, match, samples)) {
+    scaled += match.prefix().str() + "\"samples_ns\": [";
+    std::istringstream numbers(match[1].str());
+    std::string number;
+    bool first = true;
+    while (std::getline(numbers, number, ',')) {
+      scaled += (first ? "" : ", ") + std::to_string(std::stod(number) * factor);
+      first = false;
+    }
+    scaled += "]";
+    rest = match.suffix().str();
+  }
+  return scaled + rest;
+}
+
+TEST(KluvenSuiteCompare, AVerdictPerArithmeticAndStatusThreeOnASlowdownWhenAsked) {
+  Folder folder;
+  const RunResult saved = RunSuite(Quick({"--passes", "6", "--output", folder / "saved.json"}));
+  ASSERT_EQ(saved.exitStatus, 0) << saved.standardError;
+  if (saved.standardError.find("cannot") != std::string::npos) {
+    GTEST_SKIP() << saved.standardError;
+  }
+  // The same run as a baseline a thousand times faster, and one a thousand
+  // times slower: whatever the machine's load, the verdicts are certain.
+  std::ofstream(folder / "fast.json") << Scaled(ReadFile(folder / "saved.json"), 1e-3);
+  std::ofstream(folder / "slow.json") << Scaled(ReadFile(folder / "saved.json"), 1e3);
+  const struct {
+    const char* baseline;
+    bool failOnSlowdown;
+    int status;
+    const char* verdict;
+  } cases[] = {
+      {"fast.json", false, 0, "slower"},
+      {"fast.json", true, 3, "slower"},
+      {"slow.json", true, 0, "faster"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = Quick({"--passes", "6", "--compare", folder / c.baseline});
+    if (c.failOnSlowdown) {
+      arguments.push_back("--fail-on-slowdown");
+    }
+    const RunResult result = RunSuite(arguments);
+    if (result.standardError.find("cannot read saved reports") != std::string::npos) {
+      GTEST_SKIP() << "built without a JSON reader";
+    }
+    EXPECT_EQ(result.exitStatus, c.status) << c.baseline << result.standardError;
+    const std::regex row(std::string("\ndouble +[0-9.]+ +[0-9.]+ +[-+][0-9.]+ % +\\[.*\\] +") + c.verdict + "\n");
+    EXPECT_TRUE(std::regex_search(result.standardOutput, row)) << c.baseline << "\n" << result.standardOutput;
+  }
+  const RunResult notAReport = RunSuite(Quick({"--compare", folder / "saved.json/x"}));
+  EXPECT_EQ(notAReport.exitStatus, 2);
+}
+
 TEST(KluvenSuiteHelp, ListsEveryOptionWithItsDefault) {
   const RunResult result = RunSuite({"--help"});
   ASSERT_EQ(result.exitStatus, 0);
@@ -405,7 +507,7 @@ TEST(KluvenSuiteHelp, ListsEveryOptionWithItsDefault) {
 // A run of a few milliseconds, with the progress line's delay set to none,
 // so that what shows depends on the terminal and --quiet alone.
 const std::vector<std::string> kProgressRun = {"--arith", "double", "--iterations", "1000", "--passes", "8",
-                                               "--warmup", "0"};
+                                               "--warmup", "0", "--min-time", "0", "--plot", "/dev/null"};
 
 TEST(KluvenSuiteProgress, OnlyOnATerminalAndNotWhenQuiet) {
   const struct {
@@ -430,14 +532,18 @@ TEST(KluvenSuiteProgress, OnlyOnATerminalAndNotWhenQuiet) {
     const RunResult result = RunProgram(KLUVEN_SUITE_PATH, options);
     ASSERT_EQ(result.exitStatus, 0) << c.name;
     EXPECT_TRUE(result.standardOutput.starts_with("kluven_suite ")) << c.name;
-    EXPECT_EQ(result.standardError, "") << c.name;
+    EXPECT_TRUE(OnlyWarnings(result.standardError)) << c.name;
+    // The warnings follow the run on standard error, wherever it goes.
+    const std::string progress = result.terminal.substr(0, result.terminal.find("warning: "));
     if (c.shown) {
-      const std::regex firstDraw("^\r\033\\[Kdouble: pass \\d+ of 8, about \\d+ s left");
-      EXPECT_TRUE(std::regex_search(result.terminal, firstDraw))
-          << c.name << ": " << result.terminal;
-      EXPECT_TRUE(result.terminal.ends_with("\r\033[K")) << c.name << ": erased when done";
+      for (const char* phase : {"^\r\033\\[Kestimating double \\(1 of 1\\)",
+                                "\r\033\\[Kround \\d of 8, about \\d+:\\d\\d:\\d\\d left",
+                                "\r\033\\[Kplotting double \\(1 of 1\\), about \\d+:\\d\\d:\\d\\d left"}) {
+        EXPECT_TRUE(std::regex_search(progress, std::regex(phase))) << c.name << ": " << phase << "\n" << progress;
+      }
+      EXPECT_TRUE(progress.ends_with("\r\033[K")) << c.name << ": erased when done";
     } else {
-      EXPECT_EQ(result.terminal, "") << c.name;
+      EXPECT_EQ(progress, "") << c.name;
     }
   }
 }

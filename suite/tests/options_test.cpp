@@ -47,6 +47,48 @@ TEST(ParseOptions, TakesEveryOptionWithItsValue) {
   EXPECT_TRUE(o.quiet);
 }
 
+TEST(ParseOptions, TakesTheMeasurementOptions) {
+  const ParsedOptions parsed = Parse({"--seed", "18446744073709551615", "--min-time=2.5", "--min-sample-time",
+                                      "0.001", "--time-unit", "ms", "--compare", "base.json", "--fail-on-slowdown"});
+  ASSERT_TRUE(parsed.options) << parsed.problem;
+  const SuiteOptions& o = *parsed.options;
+  EXPECT_EQ(o.seed, 18446744073709551615ULL);
+  EXPECT_EQ(o.minTimeSeconds, 2.5);
+  EXPECT_EQ(o.minSampleSeconds, 0.001);
+  EXPECT_EQ(o.timeUnit, TimeUnit::Milliseconds);
+  EXPECT_EQ(o.compare, "base.json");
+  EXPECT_TRUE(o.failOnSlowdown);
+  const ParsedOptions defaults = Parse({});
+  EXPECT_FALSE(defaults.options->seed) << "drawn at the start";
+  EXPECT_FALSE(defaults.options->minSampleSeconds) << "from the clock's resolution";
+  EXPECT_EQ(defaults.options->minTimeSeconds, kDefaultMinTimeSeconds);
+}
+
+TEST(ParseOptions, AbbreviatedGivenWithEqualsOrRepeatedAsDocumented) {
+  const struct {
+    std::vector<std::string> words;
+    int passes;
+    Format format;
+    const char* why;
+  } cases[] = {
+      {{"--pass", "4"}, 4, Format::Table, "a prefix that names one option"},
+      {{"--passes=5"}, 5, Format::Table, "the value after '='"},
+      {{"--passes", "5", "--passes", "6"}, 6, Format::Table, "repeated: the last value"},
+      {{"--output", "r.json"}, 15, Format::Json, "the format from the output's extension"},
+      {{"--output", "r.csv"}, 15, Format::Csv, ".csv"},
+      {{"--output", "r.md"}, 15, Format::Markdown, ".md"},
+      {{"--output", "r.json.txt"}, 15, Format::Table, "another extension: a table"},
+      {{"--format", "table", "--output", "r.json"}, 15, Format::Table, "a format given wins over the extension"},
+      {{"--output", "r.md", "--format=gbench"}, 15, Format::GbenchJson, "in either order"},
+  };
+  for (const auto& c : cases) {
+    const ParsedOptions parsed = Parse(c.words);
+    ASSERT_TRUE(parsed.options) << c.why << ": " << parsed.problem;
+    EXPECT_EQ(parsed.options->passes, c.passes) << c.why;
+    EXPECT_EQ(parsed.options->format, c.format) << c.why;
+  }
+}
+
 TEST(ParseOptions, NamesTheProblemWithBadInput) {
   const struct {
     std::vector<std::string> words;
@@ -68,8 +110,17 @@ TEST(ParseOptions, NamesTheProblemWithBadInput) {
       {{"--passes", "99999999999999999999999"}, "--passes: 99999999999999999999999 is out of range 1..1000000"},
       {{"--passes", "0"}, "--passes: must be positive, not 0"},
       {{"--warmup", "-1"}, "--warmup: -1 is out of range 0..1000000"},
-      {{"--format", "xml"}, "--format: unknown format 'xml' (table, csv, json or markdown)"},
+      {{"--format", "xml"}, "--format: unknown format 'xml' (table, csv, json, markdown or gbench)"},
       {{"--output", ""}, "--output: the file name is empty"},
+      {{"--p", "3"}, "option '--p' is ambiguous: --passes,--plot"},
+      {{"--min=1"}, "option '--min=1' is ambiguous: --min-time,--min-sample-time"},
+      {{"--min-time", "-1"}, "--min-time: '-1' is not a number of seconds"},
+      {{"--min-time", "86401"}, "--min-time: 86401 is out of range [0, 86400] seconds"},
+      {{"--min-sample-time", "0"}, "--min-sample-time: 0 is out of range (0, 86400] seconds"},
+      {{"--seed", "18446744073709551616"}, "--seed: '18446744073709551616' is not a whole number 0..18446744073709551615"},
+      {{"--seed", "+1"}, "--seed: '+1' is not a whole number 0..18446744073709551615"},
+      {{"--time-unit", "min"}, "--time-unit: unknown unit 'min' (ns, us, ms or s)"},
+      {{"--fail-on-slowdown"}, "--fail-on-slowdown needs --compare"},
       // A count is decimal digits and nothing else.
       {{"--iterations", "\t5"}, "--iterations: '\\t5' is not a whole number"},
       {{"--iterations", "\n5"}, "--iterations: '\\n5' is not a whole number"},
@@ -85,7 +136,7 @@ TEST(ParseOptions, NamesTheProblemWithBadInput) {
       {{"--arith", "double,\033[31mred"}, "--arith: unknown arithmetic '\\x1b[31mred'"},
       {{"--arith", "mpfr:6\n4"}, "--arith: mpfr precision '6\\n4' is not a whole number"},
       {{"--arith", "it's"}, "--arith: unknown arithmetic 'it\\'s'"},
-      {{"--format", "csv\n"}, "--format: unknown format 'csv\\n' (table, csv, json or markdown)"},
+      {{"--format", "csv\n"}, "--format: unknown format 'csv\\n' (table, csv, json, markdown or gbench)"},
   };
   for (const auto& c : cases) {
     const ParsedOptions parsed = Parse(c.words);
@@ -96,8 +147,9 @@ TEST(ParseOptions, NamesTheProblemWithBadInput) {
 
 TEST(HelpText, ShowsEveryOptionWithItsDefault) {
   const std::string help = HelpText();
-  for (const char* option : {"--arith", "--iterations", "--passes", "--warmup", "--format", "--output", "--plot",
-                             "--quiet", "--help", "--version"}) {
+  for (const char* option : {"--arith", "--iterations", "--passes", "--warmup", "--min-time", "--min-sample-time",
+                             "--seed", "--format", "--time-unit", "--output", "--plot", "--compare",
+                             "--fail-on-slowdown", "--quiet", "--help", "--version"}) {
     const std::size_t at = help.find(std::string("\n  ") + option);
     ASSERT_NE(at, std::string::npos) << option;
     const std::size_t nextOption = help.find("\n  --", at + 1);

@@ -88,3 +88,37 @@ TEST(PlotSvg, ListsEveryArithmeticInTheLegend) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace kluven::suite;
+
+std::vector<double> Numbers(const std::string& svg, const std::string& pattern) {
+  std::vector<double> numbers;
+  const std::regex number(pattern);
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), number); it != std::sregex_iterator(); ++it) {
+    numbers.push_back(std::stod((*it)[1]));
+  }
+  return numbers;
+}
+
+TEST(PlotSvg, DrawsEverySampleAndTheMediansIntervalOnOneTimeAxis) {
+  // Samples from 1 us to 100 us: two decades over x 90 to 730.
+  SuiteReport report = ReportWith({{"double", {1e-3}}, {"real48", {1e-3}}});
+  report.results[0].samplesNs = {2000, 10000, 10000, 0, 100000};
+  report.results[1].samplesNs = {10000, 10000, 10000, 10000, 10000, 10000};
+  for (ArithmeticResult& r : report.results) {
+    r.time = Summarize(r.samplesNs);
+  }
+  const std::string svg = PlotSvg(report);
+  EXPECT_EQ(Numbers(svg, "<circle cx=\"([0-9.]+)\""), (std::vector<double>{186.3, 410, 410, 730, 410, 410, 410, 410, 410, 410}))
+      << "a point per sample, none for a zero";
+  EXPECT_EQ(Numbers(svg, "class=\"interval\" x=\"([0-9.]+)\""), (std::vector<double>{90, 410}))
+      << "double: too few samples for 95 %, the whole range, from a zero at the axis' start; real48: its samples";
+  EXPECT_EQ(Numbers(svg, "<line x1=\"([0-9.]+)\" y1=\"[0-9.]+\" x2=\"[0-9.]+\" y2=\"[0-9.]+\" class=\"median\""),
+            (std::vector<double>{410, 410}));
+  EXPECT_NE(svg.find(">1 us</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">100 us</text>"), std::string::npos);
+}
+
+}  // namespace

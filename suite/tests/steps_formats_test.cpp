@@ -47,8 +47,12 @@ ArithmeticSteps Arithmetic(const std::string& name, double error) {
 StepsReport SampleReport() {
   StepsReport report;
   report.version = "1.2.3";
-  report.host = {"Model X (x86_64)", "gcc 12.2.0", "Release", "-O3 -DNAME=\"a,b|c\"", "glibc 2.36",
-                 "2026-01-02T03:04:05Z"};
+  report.host.processor = "Model X (x86_64)";
+  report.host.compiler = "gcc 12.2.0";
+  report.host.buildType = "Release";
+  report.host.buildFlags = "-O3 -DNAME=\"a,b|c\"";
+  report.host.cLibrary = "glibc 2.36";
+  report.host.dateUtc = "2026-01-02T03:04:05Z";
   report.iterations = 7;
   report.results = {Arithmetic("real48", -0.25), Arithmetic("exact", 0)};
   report.notes = {{"extended", "no precision here; skipped"}};

@@ -77,7 +77,7 @@ bool ExpectAsMpfr(Function fn, double x, const ReferenceValue& v, double thresho
 }
 
 TEST(Reference, AgreesWithMpfrOnEveryArgumentOfHardRuns) {
-  constexpr std::uint64_t kCount = 3000;
+  constexpr std::size_t kCount = 3000;
   for (const RunCase& c : kRuns) {
     SCOPED_TRACE(c.name);
     const Binade binade = *FindBinade(c.fn, c.sign, c.exponent);
@@ -87,7 +87,7 @@ TEST(Reference, AgreesWithMpfrOnEveryArgumentOfHardRuns) {
     int differences = 0;
     std::uint64_t by_mpfr = 0;
     int candidates = 0;
-    for (std::uint64_t i = 0; i < kCount; ++i) {
+    for (std::size_t i = 0; i < kCount; ++i) {
       const double x = Argument(c.sign, c.exponent, c.m_begin + i);
       candidates += ExpectAsMpfr(c.fn, x, values[i], c.threshold, differences) ? 1 : 0;
       by_mpfr += values[i].by_mpfr ? 1U : 0U;
@@ -106,14 +106,14 @@ TEST(Reference, AgreesWithMpfrOnEveryArgumentOfHardRuns) {
 // a wrong bound or constant shows. Every 61st argument and the last and first
 // 500 about the restart.
 TEST(Reference, RotationHoldsOverAWholeRunAndItsRestart) {
-  constexpr std::uint64_t kRun = std::uint64_t{1} << 16;
-  constexpr std::uint64_t kCount = kRun + 1000;
+  constexpr std::size_t kRun = std::size_t{1} << 16;
+  constexpr std::size_t kCount = kRun + 1000;
   constexpr std::uint64_t kBegin = 271828182845;
   Reference reference(Function::kCos, 1, 40, Method::kRotation, 0x1p-30);
   std::vector<ReferenceValue> values(kCount);
   reference.Compute(kBegin, kCount, values.data());
   int differences = 0;
-  for (std::uint64_t i = 0; i < kCount; ++i) {
+  for (std::size_t i = 0; i < kCount; ++i) {
     if (i % 61 == 0 || (i > kRun - 500 && i < kRun + 500)) {
       ExpectAsMpfr(Function::kCos, Argument(1, 40, kBegin + i), values[i], 0x1p-30, differences);
     }

@@ -1,0 +1,127 @@
+#include "suite/measurement.hpp"
+
+#include "suite/random.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <string>
+
+namespace kluven::suite {
+namespace {
+
+using TimePoint = SuiteClock::TimePoint;
+
+double NanosecondsBetween(TimePoint start, TimePoint stop) {
+  return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(stop - start).count());
+}
+
+double SecondsBetween(TimePoint start, TimePoint stop) { return NanosecondsBetween(start, stop) * 1e-9; }
+
+// The clock's time for `runs` whole kernel runs.
+double TimeRuns(Arithmetic& arithmetic, std::int64_t runs, std::int32_t iterations, SuiteClock& clock) {
+  const TimePoint start = clock.Now();
+  for (std::int64_t run = 0; run < runs; ++run) {
+    arithmetic.RunPass(iterations);
+  }
+  return NanosecondsBetween(start, clock.Now());
+}
+
+// The batch for one arithmetic, grown as Google Benchmark grows its
+// iteration count: tenfold while a trial is below a tenth of the minimum,
+// else 1.4 times the count the last trial says the minimum needs.
+ArithmeticSamples Calibrate(Arithmetic& arithmetic, const MeasurementPlan& plan, SuiteClock& clock) {
+  const double minimum = static_cast<double>(plan.minSample.count());
+  const std::int64_t cap = std::max<std::int64_t>(1, kMaxBatchIterations / plan.iterations);
+  ArithmeticSamples samples;
+  std::int64_t runs = 1;
+  for (;;) {
+    const double elapsed = TimeRuns(arithmetic, runs, plan.iterations, clock);
+    if (elapsed >= minimum || runs >= cap) {
+      samples.batch = runs;
+      samples.calibratedPassNs = elapsed / static_cast<double>(runs);
+      return samples;
+    }
+    const double wanted = elapsed <= minimum / 10 ? static_cast<double>(runs) * 10
+                                                  : std::ceil(static_cast<double>(runs) * 1.4 * minimum / elapsed);
+    runs = std::min(cap, std::max(runs + 1, static_cast<std::int64_t>(std::min(wanted, 1e18))));
+  }
+}
+
+// The rounds the plan asks for, as far as the calibration can tell.
+int PlannedRounds(const MeasurementPlan& plan, double roundNs) {
+  if (roundNs <= 0 || plan.minSeconds <= 0) {
+    return plan.minRounds;
+  }
+  const double byTime = std::ceil(plan.minSeconds * 1e9 / roundNs);
+  return static_cast<int>(std::clamp(byTime, static_cast<double>(plan.minRounds), static_cast<double>(plan.maxRounds)));
+}
+
+}  // namespace
+
+Measurement Measure(const std::vector<Arithmetic*>& arithmetics, const MeasurementPlan& plan, SuiteClock& hostClock,
+                    HardwareCounters* counters, Progress& progress) {
+  ForwardClock clock(hostClock);
+  Measurement measurement;
+  const std::string count = std::to_string(arithmetics.size());
+  for (std::size_t a = 0; a < arithmetics.size(); ++a) {
+    const std::string activity = "estimating " + arithmetics[a]->Name() + " (" + std::to_string(a + 1) + " of " + count + ")";
+    progress.Update(activity, std::nullopt, clock.Now());
+    for (int pass = 0; pass < plan.warmupPasses; ++pass) {
+      arithmetics[a]->RunPass(plan.iterations);
+      progress.Update(activity, std::nullopt, clock.Now());
+    }
+    measurement.arithmetics.push_back(Calibrate(*arithmetics[a], plan, clock));
+  }
+
+  double roundNs = 0;  // one round as calibrated
+  double afterNs = 0;  // what follows the rounds
+  for (const ArithmeticSamples& samples : measurement.arithmetics) {
+    roundNs += samples.calibratedPassNs * static_cast<double>(samples.batch);
+    afterNs += samples.calibratedPassNs * plan.passesAfter;
+  }
+  int planned = PlannedRounds(plan, roundNs);
+  std::vector<CounterReading> counted(arithmetics.size());
+  std::vector<std::size_t> order(arithmetics.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  SuiteRandom random(plan.seed);
+  const TimePoint begin = clock.Now();
+  for (int round = 1;; ++round) {
+    random.Shuffle(order);
+    for (const std::size_t a : order) {
+      ArithmeticSamples& samples = measurement.arithmetics[a];
+      if (counters != nullptr) {
+        counters->Start();
+      }
+      const double elapsed = TimeRuns(*arithmetics[a], samples.batch, plan.iterations, clock);
+      if (counters != nullptr) {
+        const CounterReading reading = counters->Stop();
+        counted[a].cycles += reading.cycles;
+        counted[a].instructions += reading.instructions;
+      }
+      samples.passNs.push_back(elapsed / static_cast<double>(samples.batch));
+      if (progress.Enabled()) {
+        const TimePoint now = clock.Now();
+        const double secondsPerRound = SecondsBetween(begin, now) / round;
+        progress.Update("round " + std::to_string(round) + " of " + std::to_string(planned),
+                        secondsPerRound * (planned - round) + afterNs * 1e-9, now);
+      }
+    }
+    const double seconds = SecondsBetween(begin, clock.Now());
+    if (round >= plan.maxRounds || (round >= plan.minRounds && seconds >= plan.minSeconds)) {
+      measurement.rounds = round;
+      break;
+    }
+    planned = std::max(planned, round + 1);
+  }
+  if (counters != nullptr) {
+    for (std::size_t a = 0; a < arithmetics.size(); ++a) {
+      const double passes = static_cast<double>(measurement.rounds) * static_cast<double>(measurement.arithmetics[a].batch);
+      measurement.arithmetics[a].countersPerPass = CounterReading{counted[a].cycles / passes, counted[a].instructions / passes};
+    }
+  }
+  measurement.clockStepsBack = clock.StepsBack();
+  return measurement;
+}
+
+}  // namespace kluven::suite
