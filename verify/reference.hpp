@@ -1,7 +1,8 @@
 // The correctly rounded results of consecutive arguments of one binade, from
 // a reference independent of the project's maths: MPFR, and the worst-case
 // search's fixed-point local polynomials (tools/maths/worst_cases/search.cpp)
-// built from MPFR coefficients.
+// built from MPFR coefficients, and for huge sin and cos arguments a rotation
+// stepped from MPFR's values (rotation.hpp).
 //
 // For an argument x let F(x) = f(x) / ulp(f(x)), f in units of the 40-bit ulp
 // of the result, and G = F - 1/2; the result rounded to nearest is

@@ -5,9 +5,9 @@
 // Method. (cos x_{i+1}, sin x_{i+1}) = R (cos x_i, sin x_i), R the rotation
 // by h (x_{i+1} = x_i + h exactly). Rotating by h is rotating by h mod 2π:
 // MPFR's sin and cos of h reduce h themselves, so cos h and sin h are taken
-// once per binade from MPFR at 160 bits. A run of at most K = 2^16 arguments
-// starts from MPFR's sin and cos of its first argument (160 bits, MPFR's own
-// reduction) and steps
+// from MPFR at 160 bits when the rotation is made. A run of at most K = 2^16
+// arguments starts from MPFR's sin and cos of its first argument (160 bits,
+// MPFR's own reduction) and steps
 //   c' = ĉ c - ŝ s,   s' = ĉ s + ŝ c
 // in two's-complement fixed point of 128 bits with 124 fraction bits
 // (u = 2^-124); every product is the exact product of the magnitudes cut to
@@ -29,9 +29,10 @@
 // the exact |y| / ulp; B_k <= 2^-34 + 2^-64 for k >= -31. v is decided (the
 // exact y has v's sign, binade and rounding, and d within B_k of v's) when
 // 2^-32 <= |v| < 1, v is farther than B_k ulps from both ends of its binade,
-// and F's fraction is farther than B_k from 1/2; the reference also sends
-// the candidates (within T + B_k of 1/2, T the hard-case threshold) to MPFR.
-// Results near zero (|v| < 2^-32, where an ulp is tiny) always go to MPFR.
+// and F's fraction is farther than B_k from 1/2. The candidates (within
+// T + B_k of 1/2, T the hard-case threshold) are left undecided too, so that
+// MPFR gives every hard case and its d. Results near zero (|v| < 2^-32, where
+// an ulp is tiny) are always left to MPFR.
 #pragma once
 
 #include <cstdint>
