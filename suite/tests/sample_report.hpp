@@ -6,6 +6,7 @@
 #include "suite/report.hpp"
 
 #include <cmath>
+#include <string>
 
 namespace kluven::suite {
 
@@ -22,7 +23,9 @@ inline SuiteReport SampleReport() {
   h.hostName = "box";
   h.kernel = "Linux 6.1.0";
   h.onlineProcessors = 8;
-  h.affinity = "3";
+  // A temporary, not the literal: GCC 12 at -O3 on aarch64 takes the
+  // assignment of a one-character literal for an overlapping copy (-Wrestrict).
+  h.affinity = std::string("3");
   h.affinityCount = 1;
   h.governor = "performance";
   h.megahertz = 2400;
