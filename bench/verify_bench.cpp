@@ -20,11 +20,12 @@ struct Region {
   int exponent;
 };
 
-// A binade of each function that the kernel's arguments fall in, and sin of
-// huge arguments, which MPFR decides alone.
+// A binade of each function that the kernel's arguments fall in, and huge
+// arguments of sin and cos, which the rotation steps (at both ends of its
+// binades: MPFR's restarts cost more for larger arguments).
 constexpr Region kRegions[] = {
-    {Function::kLn, 1, 3}, {Function::kExp, 1, 1},  {Function::kArctan, 1, 3},
-    {Function::kSin, 1, 0}, {Function::kCos, 1, 0}, {Function::kSin, 1, 60},
+    {Function::kLn, 1, 3},  {Function::kExp, 1, 1},  {Function::kArctan, 1, 3},  {Function::kSin, 1, 0},
+    {Function::kCos, 1, 0}, {Function::kSin, 1, 60}, {Function::kCos, 1, 10}, {Function::kSin, 1, 126},
 };
 
 constexpr int kSliceBits = 16;
@@ -79,7 +80,7 @@ void Regions(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 // Names: /0 ln [8, 16), /1 exp [2, 4), /2 arctan [8, 16), /3 sin [1, 2), /4 cos [1, 2),
-// /5 sin [2^60, 2^61) by MPFR.
+// /5 sin [2^60, 2^61), /6 cos [2^10, 2^11), /7 sin [2^126, 2^127) by rotation.
 BENCHMARK(Project)->Apply(Regions);
 BENCHMARK(ReferenceAlone)->Apply(Regions);
 BENCHMARK(WholeUnit)->Apply(Regions);

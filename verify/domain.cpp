@@ -14,15 +14,16 @@ namespace {
 constexpr std::uint64_t kExpPositiveEnd = 214748364800 + 1;
 constexpr std::uint64_t kExpNegativeEnd = 223338299392 + 1;
 // From 2^10 on a degree-2 run of sin or cos covers fewer than about 60
-// arguments: its set-up costs more than MPFR on each argument.
-constexpr int kSinCosMpfrExponent = 10;
+// arguments: its set-up costs more than MPFR on each argument, and the
+// rotation steps them instead.
+constexpr int kSinCosRotationExponent = 10;
 
 std::vector<Binade> MakeDomain(Function fn) {
   std::vector<Binade> binades;
   auto add = [&](int sign, int low, int high) {
     for (int e = low; e <= high; ++e) {
-      const bool huge = (fn == Function::kSin || fn == Function::kCos) && e >= kSinCosMpfrExponent;
-      binades.push_back({fn, sign, e, kBinadeSize, huge ? Method::kMpfr : Method::kPolynomial});
+      const bool huge = (fn == Function::kSin || fn == Function::kCos) && e >= kSinCosRotationExponent;
+      binades.push_back({fn, sign, e, kBinadeSize, huge ? Method::kRotation : Method::kPolynomial});
     }
   };
   switch (fn) {
@@ -91,7 +92,14 @@ std::optional<Function> ParseFunction(std::string_view name) {
   return std::nullopt;
 }
 
-const char* MethodName(Method method) { return method == Method::kMpfr ? "mpfr" : "polynomial"; }
+const char* MethodName(Method method) {
+  switch (method) {
+    case Method::kPolynomial: return "polynomial";
+    case Method::kMpfr: return "mpfr";
+    case Method::kRotation: return "rotation";
+  }
+  return "?";
+}
 
 const std::vector<Binade>& Domain(Function fn) {
   static const std::vector<Binade> domains[] = {MakeDomain(Function::kLn), MakeDomain(Function::kExp),

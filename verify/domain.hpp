@@ -27,10 +27,11 @@ inline constexpr int kFractionBits = 39;
 inline constexpr std::uint64_t kBinadeSize = std::uint64_t{1} << kFractionBits;
 
 // How the reference decides the arguments of a binade: local polynomials
-// (MPFR where they do not apply), or MPFR for every argument (sin and cos of
-// huge arguments, where consecutive arguments are too far apart in the period
-// for a polynomial to step).
-enum class Method : std::uint8_t { kPolynomial, kMpfr };
+// (MPFR where they do not apply); rotation, for sin and cos of huge
+// arguments, where consecutive arguments are too far apart in the period for
+// a polynomial to step (rotation.hpp; MPFR where its bound cannot decide); or
+// MPFR for every argument (samples and single arguments).
+enum class Method : std::uint8_t { kPolynomial, kMpfr, kRotation };
 const char* MethodName(Method method);
 
 struct Binade {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "verify/rotation.hpp"
 #include "worst_cases/local_polynomial.hpp"
 
 namespace kluven::verify {
@@ -14,6 +16,7 @@ constexpr double kTrustedDistance = 0x1p-80;
 constexpr std::uint64_t kDirectRun = 32;
 constexpr std::uint64_t kFirstRun = std::uint64_t{1} << 18;
 constexpr double kMaxRunError = 0x1p-32;
+constexpr std::uint64_t kRotationPiece = 1024;  // stepped values at a time
 
 // The search's enumeration lists the functions in the same order.
 worst_cases::Fn SearchFunction(Function fn) { return static_cast<worst_cases::Fn>(static_cast<int>(fn)); }
@@ -54,11 +57,17 @@ struct Reference::State {
   Method method;
   double threshold;
   worst_cases::LocalPolynomial polynomial;
+  std::unique_ptr<Rotation> rotation;
+  std::vector<SteppedValue> stepped;
   mpfr_t x, y, t, rounded, scratch;
 
   State(Function fn_in, int sign_in, int exponent_in, Method method_in, double threshold_in)
       : fn(fn_in), sign(sign_in), exponent(exponent_in), method(method_in), threshold(threshold_in),
         polynomial(SearchFunction(fn_in)) {
+    if (method == Method::kRotation) {
+      rotation = std::make_unique<Rotation>(fn == Function::kSin, sign, exponent, threshold);
+      stepped.resize(kRotationPiece);
+    }
     mpfr_inits2(kPrecision, x, y, t, static_cast<mpfr_ptr>(nullptr));
     mpfr_init2(rounded, 40);
     mpfr_init2(scratch, worst_cases::LocalPolynomial::kCoefficientPrecision);
@@ -113,7 +122,25 @@ struct Reference::State {
     }
   }
 
+  // Runs of the rotation's length, each from MPFR at its first argument.
+  void RotationRun(std::uint64_t m0, std::uint64_t n, ReferenceValue* out) {
+    for (std::uint64_t i = 0; i < n; ++i) {
+      if (i % Rotation::kRunLength == 0) {
+        rotation->Start(At(m0 + i));
+      }
+      if (i % kRotationPiece == 0) {
+        rotation->Values(std::min(kRotationPiece, n - i), stepped.data());
+      }
+      const SteppedValue& v = stepped[static_cast<std::size_t>(i % kRotationPiece)];
+      out[i] = v.decided ? ReferenceValue{v.want, v.distance, false} : ByMpfr(At(m0 + i));
+    }
+  }
+
   void Run(std::uint64_t m0, std::uint64_t n, ReferenceValue* out) {
+    if (method == Method::kRotation) {
+      RotationRun(m0, n, out);
+      return;
+    }
     if (n <= kDirectRun || method == Method::kMpfr) {
       Direct(m0, n, out);
       return;

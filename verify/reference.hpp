@@ -1,7 +1,8 @@
 // The correctly rounded results of consecutive arguments of one binade, from
 // a reference independent of the project's maths: MPFR, and the worst-case
 // search's fixed-point local polynomials (tools/maths/worst_cases/search.cpp)
-// built from MPFR coefficients.
+// built from MPFR coefficients, and for huge sin and cos arguments a rotation
+// stepped from MPFR's values (rotation.hpp).
 //
 // For an argument x let F(x) = f(x) / ulp(f(x)), f in units of the 40-bit ulp
 // of the result, and G = F - 1/2; the result rounded to nearest is
@@ -24,6 +25,13 @@
 // stepped fraction of G is within b of an integer the polynomial cannot
 // decide, and where it is within T + b (T the hardest-case threshold) the
 // argument is a candidate: both go to MPFR, which gives the result and d.
+//
+// Rotation method (sin and cos from 2^10, rotation.hpp): runs of at most
+// 2^16 arguments from MPFR's sin and cos of the first, stepped by rotation
+// in 128-bit fixed point; proven within 2^-105 absolutely, so within
+// B_k <= 2^-34 + 2^-64 ulp for results of at least 2^-32. Results below
+// 2^-32, near a power of two, within B_k of a rounding boundary or within
+// T + B_k go to MPFR.
 //
 // MPFR method (each argument): f at 128 bits, to nearest: within 2^-88 ulps
 // of the exact value, so when d > 2^-80 its rounding to 40 bits is the

@@ -35,14 +35,17 @@ struct FaultCase {
 
 TEST(CheckUnit, ReportsEveryInjectedWrongResultAndNothingElse) {
   constexpr int kSliceBits = 12;
-  // Units with arguments that MPFR decides (about 1, huge sin) and ones the
-  // polynomial decides; wrong results at the first, a middle and the last.
+  // Units with arguments that MPFR decides (about 1, a tiny sin of a huge
+  // argument) and ones the polynomial or the rotation decides; wrong results
+  // at the first, a middle and the last. sin(2^10 (1 + 484148200221 2^-39))
+  // is 2^-40.7: offset 797 of slice 118200244.
   const FaultCase cases[] = {
       {"ln about 1", {Function::kLn, 1, 0, 0}, {0, 1, 2000, 4095}},
       {"exp of negative arguments", {Function::kExp, -1, 2, 1000}, {0, 77, 4095}},
       {"arctan", {Function::kArctan, 1, 3, 12}, {5, 4000}},
       {"sin, polynomial", {Function::kSin, 1, 0, 9}, {0, 4095}},
-      {"cos of huge arguments, MPFR", {Function::kCos, 1, 100, 3}, {17, 1234}},
+      {"cos of huge arguments, rotation", {Function::kCos, 1, 100, 3}, {17, 1234}},
+      {"sin near a multiple of pi, rotation and MPFR", {Function::kSin, 1, 10, 118200244}, {0, 796, 797, 4095}},
       {"no fault", {Function::kSin, 1, -5, 0}, {}},
   };
   for (const FaultCase& c : cases) {

@@ -2,7 +2,9 @@
 // stepped polynomial is most easily wrong: results that change binade or sign
 // (ln about 1, sin about pi), results at the format's ends (exp about its
 // overflow and its flush to zero), both signs of the step, and long runs whose
-// integer part carries.
+// integer part carries; and where the rotation of huge sin and cos arguments
+// is: results near zero (tiny ulps), binades from 2^10 to 2^126, a whole run
+// and its restart.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "verify/reference.hpp"
+#include "verify/rotation.hpp"
 
 namespace {
 
@@ -21,6 +24,7 @@ struct RunCase {
   int sign;
   int exponent;
   std::uint64_t m_begin;
+  double threshold = 0x1p-30;  // candidates: d below it
 };
 
 // pi/2 = 1 + m 2^-39 and pi = 2 (1 + m 2^-39) at m = 313798599201.x;
@@ -39,29 +43,115 @@ constexpr RunCase kRuns[] = {
     {"sin through pi", Function::kSin, 1, 1, 313798599201 - 1500},
     {"cos through pi/2", Function::kCos, 1, 0, 313798599201 - 1500},
     {"sin about its maximum", Function::kSin, 1, 0, 313798599201 - 1500},
-    {"sin of huge arguments, MPFR alone", Function::kSin, 1, 60, 5555555},
+    // Rotation. |sin| = 2^-40.7 at 2^10 (1 + 484148200221 2^-39), 2^-41.3 at
+    // 2^20 (1 + 130995280154 2^-39), 2^-34.9 at 2^30 (1 + 2398677206 2^-39);
+    // |cos| = 2^-39.6 at 2^10 (1 + 5988676567 2^-39).
+    {"sin of huge arguments", Function::kSin, 1, 60, 5555555},
+    {"sin near a multiple of pi, 2^10", Function::kSin, 1, 10, 484148200221 - 1500},
+    {"sin near a multiple of pi, 2^20", Function::kSin, 1, 20, 130995280154 - 1500},
+    {"sin near a multiple of pi, 2^30", Function::kSin, 1, 30, 2398677206 - 1500},
+    {"cos near an odd multiple of pi/2, 2^10", Function::kCos, 1, 10, 5988676567 - 1500},
+    {"cos of 2^90", Function::kCos, 1, 90, 987654321987},
+    {"sin at the format's end, 2^126", Function::kSin, 1, 126, kBinadeSize - 3000},
+    // Hard cases of the sampled huge arguments: sin(0x1.46e1eeae94p+126) at
+    // d = 2^-26.85, cos(0x1.ad17705584p+70) at 2^-25.36.
+    {"sin, a hard case at 2^126", Function::kSin, 1, 126, 152219113290 - 1500, 0x1p-20},
+    {"cos, a hard case at 2^70", Function::kCos, 1, 70, 371711290050 - 1500, 0x1p-20},
 };
 
+// v against MPFR alone at x: the same result, d within the bounds (2^-32
+// polynomial, 2^-34 rotation), and a candidate (d below the threshold)
+// decided by MPFR, as the hard cases need. Returns whether x is a candidate.
+bool ExpectAsMpfr(Function fn, double x, const ReferenceValue& v, double threshold, int& differences) {
+  const ReferenceValue direct = MpfrReference(fn, x);
+  if (v.want != direct.want && differences++ < 5) {
+    ADD_FAILURE() << std::hexfloat << "f(" << x << "): stepped " << v.want << ", MPFR " << direct.want;
+  }
+  EXPECT_NEAR(v.distance, direct.distance, 0x1p-31) << std::hexfloat << x;
+  if (direct.distance < threshold) {
+    EXPECT_TRUE(v.by_mpfr) << std::hexfloat << x;
+    EXPECT_EQ(v.distance, direct.distance) << std::hexfloat << x;
+    return true;
+  }
+  return false;
+}
+
 TEST(Reference, AgreesWithMpfrOnEveryArgumentOfHardRuns) {
-  constexpr std::uint64_t kCount = 3000;
+  constexpr std::size_t kCount = 3000;
   for (const RunCase& c : kRuns) {
     SCOPED_TRACE(c.name);
     const Binade binade = *FindBinade(c.fn, c.sign, c.exponent);
-    Reference reference(c.fn, c.sign, c.exponent, binade.method, 0x1p-30);
+    Reference reference(c.fn, c.sign, c.exponent, binade.method, c.threshold);
     std::vector<ReferenceValue> values(kCount);
     reference.Compute(c.m_begin, kCount, values.data());
     int differences = 0;
-    for (std::uint64_t i = 0; i < kCount && differences < 5; ++i) {
+    std::uint64_t by_mpfr = 0;
+    int candidates = 0;
+    for (std::size_t i = 0; i < kCount; ++i) {
       const double x = Argument(c.sign, c.exponent, c.m_begin + i);
-      const ReferenceValue direct = MpfrReference(c.fn, x);
-      const ReferenceValue& stepped = values[static_cast<std::size_t>(i)];
-      if (stepped.want != direct.want) {
-        ++differences;
-        ADD_FAILURE() << std::hexfloat << "f(" << x << "): stepped " << stepped.want << ", MPFR " << direct.want;
-      }
-      // The stepped distance is within its bound (2^-32) of MPFR's.
-      EXPECT_NEAR(stepped.distance, direct.distance, 0x1p-31) << std::hexfloat << x;
+      candidates += ExpectAsMpfr(c.fn, x, values[i], c.threshold, differences) ? 1 : 0;
+      by_mpfr += values[i].by_mpfr ? 1U : 0U;
     }
+    if (binade.method == Method::kRotation) {
+      EXPECT_LT(by_mpfr, kCount / 50);  // the rotation decides nearly all
+    }
+    if (c.threshold > 0x1p-30) {
+      EXPECT_GE(candidates, 1);  // the hard case
+    }
+  }
+}
+
+// Over more than one run of the rotation (2^16 arguments, then a restart
+// from MPFR): its error grows with the steps, so the end of the run is where
+// a wrong bound or constant shows. Every 61st argument and the last and first
+// 500 about the restart.
+TEST(Reference, RotationHoldsOverAWholeRunAndItsRestart) {
+  constexpr std::size_t kRun = std::size_t{1} << 16;
+  constexpr std::size_t kCount = kRun + 1000;
+  constexpr std::uint64_t kBegin = 271828182845;
+  Reference reference(Function::kCos, 1, 40, Method::kRotation, 0x1p-30);
+  std::vector<ReferenceValue> values(kCount);
+  reference.Compute(kBegin, kCount, values.data());
+  int differences = 0;
+  for (std::size_t i = 0; i < kCount; ++i) {
+    if (i % 61 == 0 || (i > kRun - 500 && i < kRun + 500)) {
+      ExpectAsMpfr(Function::kCos, Argument(1, 40, kBegin + i), values[i], 0x1p-30, differences);
+    }
+  }
+}
+
+// The 128-bit products of the rotation: from 32-bit halves as on hosts
+// without a 128-bit integer, and the fixed-point products' carries.
+TEST(Rotation, PortableProductsAreExact) {
+  constexpr std::uint64_t kMax = ~std::uint64_t{0};
+  struct Product {
+    std::uint64_t a, b;
+    Word128 product;
+  };
+  constexpr Product kProducts[] = {
+      {0, kMax, {0, 0}},
+      {kMax, kMax, {kMax - 1, 1}},
+      {0xffffffff, 0x100000001, {0, 0xffffffffffffffff}},
+      {std::uint64_t{1} << 63, 2, {1, 0}},
+      {0x123456789abcdef0, 0x0fedcba987654321, {0x0121fa00ad77d742, 0x2236d88fe5618cf0}},
+  };
+  for (const Product& p : kProducts) {
+    EXPECT_EQ(MultiplyPortable(p.a, p.b), p.product) << std::hex << p.a << " * " << p.b;
+    EXPECT_EQ(Multiply(p.a, p.b), p.product) << std::hex << p.a << " * " << p.b;
+    EXPECT_EQ(MultiplyPortable(p.b, p.a), p.product) << std::hex << p.b << " * " << p.a;
+  }
+  // Fixed-point products (1 = 2^124), with carries through every word.
+  struct Shifted {
+    Word128 a, b, product;
+  };
+  constexpr Shifted kShifted[] = {
+      {{std::uint64_t{1} << 59, 0}, {std::uint64_t{1} << 59, 0}, {std::uint64_t{1} << 58, 0}},  // 1/2 1/2
+      {{std::uint64_t{1} << 60, 0}, {0x0123456789abcdef, 0xfedcba9876543210}, {0x0123456789abcdef, 0xfedcba9876543210}},
+      {{0x3fffffffffffffff, kMax}, {0x3fffffffffffffff, kMax}, {kMax, kMax - 7}},  // (2^126 - 1)^2
+      {{0x3fffffffffffffff, 0x8000000000000001}, {0x3fffffff00000000, kMax}, {0xfffffffc00000002, 0x00000007fffffff7}},
+  };
+  for (const Shifted& p : kShifted) {
+    EXPECT_EQ(MultiplyShift(p.a, p.b), p.product) << std::hex << p.a.hi << ":" << p.a.lo;
   }
 }
 
