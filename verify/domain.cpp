@@ -164,14 +164,14 @@ std::vector<Unit> AllUnits(int slice_bits) {
 
 std::vector<Unit> ParseUnits(std::string_view text, int slice_bits, std::string& error) {
   std::vector<Unit> units;
-  for (std::string_view spec : Split(text, ',')) {
-    if (spec == "kernel") {
+  for (std::string_view entry : Split(text, ',')) {
+    if (entry == "kernel") {
       const std::vector<Unit> kernel = KernelUnits(slice_bits);
       units.insert(units.end(), kernel.begin(), kernel.end());
       continue;
     }
-    const std::vector<std::string_view> field = Split(spec, ':');
-    const std::string quoted = "unit '" + std::string(spec) + "'";
+    const std::vector<std::string_view> field = Split(entry, ':');
+    const std::string quoted = "unit '" + std::string(entry) + "'";
     if (field.size() != 4) {
       error = quoted + ": expected FUNCTION:SIGN:EXPONENT:SLICE, e.g. ln:+:0:17";
       return {};

@@ -71,10 +71,10 @@ std::string UnitName(const Unit& unit);
 // Every unit of the domain, in order.
 std::vector<Unit> AllUnits(int slice_bits);
 
-// A comma-separated list of unit specifications, each FN:SIGN:EXP:SLICE with
+// A comma-separated list of unit descriptions, each FN:SIGN:EXP:SLICE with
 // EXP either one exponent or LOW..HIGH and SLICE one slice, LOW-HIGH or * (the
 // whole binade). Units outside the domain are refused: the error is set to
-// one line naming the specification, and the result is empty.
+// one line naming the description, and the result is empty.
 std::vector<Unit> ParseUnits(std::string_view text, int slice_bits, std::string& error);
 
 }  // namespace kluven::verify

@@ -152,14 +152,14 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
 }
 
 // The list itself, or @FILE's lines (blank lines and # comments left out).
-bool UnitText(const std::string& spec, std::string& out, std::string& error) {
-  if (spec.empty() || spec[0] != '@') {
-    out = spec;
+bool UnitText(const std::string& argument, std::string& out, std::string& error) {
+  if (argument.empty() || argument[0] != '@') {
+    out = argument;
     return true;
   }
-  std::ifstream file(spec.substr(1));
+  std::ifstream file(argument.substr(1));
   if (!file) {
-    error = "unit list '" + spec.substr(1) + "' cannot be read";
+    error = "unit list '" + argument.substr(1) + "' cannot be read";
     return false;
   }
   std::string line;
@@ -173,7 +173,7 @@ bool UnitText(const std::string& spec, std::string& out, std::string& error) {
     }
   }
   if (out.empty()) {
-    error = "unit list '" + spec.substr(1) + "' names no unit";
+    error = "unit list '" + argument.substr(1) + "' names no unit";
     return false;
   }
   return true;
