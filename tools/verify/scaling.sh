@@ -1,52 +1,70 @@
 #!/usr/bin/env bash
-# kluven_verify's scaling on this machine: one fixed set of units (96 units
-# of 2^24 arguments, ln, exp, arctan, sin and cos alike), run with 1 to 8
-# threads and, with an MPI build, over 1 to 8 working ranks (mpirun -np 2 to
-# 9: rank 0 hands out the units); prints the wall time of each run, the
-# efficiency T1 / (N TN), and the processor time of the whole run (user and
-# system, every thread or rank) against the one-thread run's: when it stays
-# the same, the program itself loses nothing to its threads (contention for
-# the cache, the memory or the ledger), and what the wall time loses is the
-# machine's other load. The wall-time figures depend on that load: run it on
-# an idle machine, and read them with the load average it prints.
+# kluven_verify's scaling on this machine, beside the machine's own ceiling.
 #
-#   tools/verify/scaling.sh [KLUVEN_VERIFY] [COUNTS...]   (default build/test/programs/kluven_verify, 1 2 4 6 8)
+# One fixed set of units (384 units of 2^22 arguments: 77 each of ln, exp,
+# arctan and sin, 76 of cos; 48 units a thread at 8 threads, so that the last
+# units leave the other threads idle for a small part of the run) is checked
+# with 1 to 8 threads and, with an MPI build, over 1 to 8 working ranks
+# (mpirun -np 2 to 9: rank 0 hands out the units). Before each of those, at
+# the same count, compute_ceiling (bench/compute_ceiling.cpp) runs threads
+# that compute in registers alone: its efficiency is what the machine gives
+# at that moment (other tenants of the host, hyperthreads, a clock that drops
+# as more cores are busy), measured interleaved with kluven_verify's so that
+# both see the same load.
+#
+# Per run: the wall time, the efficiency T1 / (N TN) against the same
+# program's one-thread run (the first count's, C TC / (N TN), when the counts
+# do not start at 1), and the processor time (user and system, every
+# thread or rank) against its one-thread run's: when that stays the same the
+# program loses nothing to its threads, and what the wall time loses is
+# waiting for a processor. Run it on an idle machine, and read it with the
+# load averages it prints.
+#
+#   tools/verify/scaling.sh [BUILD] [COUNTS...]   (default build/test, 1 2 4 6 8)
 set -euo pipefail
-verify="${1:-build/test/programs/kluven_verify}"
+build="${1:-build/test}"
 shift || true
 counts=("${@:-1 2 4 6 8}")
 counts=(${counts[*]})
-units="ln:+:3:100-119,exp:+:0:100-118,arctan:+:3:100-118,sin:+:0:100-118,cos:+:0:100-118"
+verify="$build/programs/kluven_verify"
+ceiling="$build/bench/compute_ceiling"
+units="ln:+:3:400-476,exp:+:0:400-476,arctan:+:3:400-476,sin:+:0:400-476,cos:+:0:400-475"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mpi_flags=(--oversubscribe)
 [[ $(id -u) -eq 0 ]] && mpi_flags+=(--allow-run-as-root)
+hows=(ceiling threads)
+if ldd "$verify" | grep -q libmpi; then
+  hows+=(mpi)
+else
+  echo "mpi: $verify is built without MPI"
+fi
 
-seconds() {  # command... : wall seconds and processor seconds of one run in a fresh ledger
-  rm -f "$work/ledger"
-  /usr/bin/time -f "%e %U %S" -o "$work/time" "$@" --units "$units" --slice-bits 24 --ledger "$work/ledger" >/dev/null
+seconds() {  # command... : wall seconds and processor seconds of one run
+  /usr/bin/time -f "%e %U %S" -o "$work/time" "$@" >/dev/null
   read -r wall user system <"$work/time"
   echo "$wall $(echo "$user + $system" | bc -l)"
 }
 
+run() {  # how n : one run, kluven_verify's in a fresh ledger
+  rm -f "$work/ledger"
+  local check=(--units "$units" --slice-bits 22 --ledger "$work/ledger")
+  case $1 in
+    ceiling) seconds "$ceiling" "$2" ;;
+    threads) seconds "$verify" --threads "$2" "${check[@]}" ;;
+    mpi) seconds mpirun "${mpi_flags[@]}" -np $(($2 + 1)) "$verify" "${check[@]}" ;;
+  esac
+}
+
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) processors"
-printf '%-8s %6s %10s %10s %12s %10s\n' how N seconds efficiency "cpu seconds" "cpu ratio"
-for how in threads mpi; do
-  if [[ $how == mpi ]] && ! ldd "$verify" | grep -q libmpi; then
-    echo "mpi: $verify is built without MPI"
-    continue
-  fi
-  t1=""
-  u1=""
-  for n in "${counts[@]}"; do
-    if [[ $how == threads ]]; then
-      read -r t u < <(seconds "$verify" --threads "$n")
-    else
-      read -r t u < <(seconds mpirun "${mpi_flags[@]}" -np $((n + 1)) "$verify")
-    fi
-    [[ -z $t1 ]] && t1=$t && u1=$u
-    printf '%-8s %6d %10.2f %9.0f%% %12.2f %10.2f\n' "$how" "$n" "$t" "$(echo "100 * $t1 / ($n * $t)" | bc -l)" \
-      "$u" "$(echo "$u / $u1" | bc -l)"
+printf '%-8s %3s %9s %11s %12s %10s\n' how N seconds efficiency "cpu seconds" "cpu ratio"
+declare -A t1 u1
+for n in "${counts[@]}"; do
+  for how in "${hows[@]}"; do
+    read -r t u < <(run "$how" "$n")
+    [[ -z ${t1[$how]:-} ]] && t1[$how]=$t && u1[$how]=$u
+    printf '%-8s %3d %9.2f %10.0f%% %12.2f %10.2f\n' "$how" "$n" "$t" \
+      "$(echo "100 * ${counts[0]} * ${t1[$how]} / ($n * $t)" | bc -l)" "$u" "$(echo "$u / ${u1[$how]}" | bc -l)"
   done
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
