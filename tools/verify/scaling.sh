@@ -12,13 +12,20 @@
 # as more cores are busy), measured interleaved with kluven_verify's so that
 # both see the same load.
 #
-# Per run: the wall time, the efficiency T1 / (N TN) against the same
+# Per run: the wall time T, the efficiency T1 / (N TN) against the same
 # program's one-thread run (the first count's, C TC / (N TN), when the counts
 # do not start at 1), and the processor time (user and system, every
 # thread or rank) against its one-thread run's: when that stays the same the
 # program loses nothing to its threads, and what the wall time loses is
-# waiting for a processor. Run it on an idle machine, and read it with the
-# load averages it prints.
+# waiting for a processor. kluven_verify's runs also take a fixed time S that
+# does not shrink with the threads (MPI's start, about 0.4 s even for a
+# threaded run of an MPI build, which MPI_Init makes a singleton; the settled
+# ranges' checks; the report): measured right after each run as the same
+# command again, which finds every unit in the ledger and runs none, and
+# taken out in the last column, the efficiency of the units' work alone,
+# (T1 - S1) / (N (TN - SN)). Run it on an idle machine, and read it with the
+# load averages it prints. The ranks are not bound to cores (--bind-to none,
+# as the threads are not).
 #
 #   tools/verify/scaling.sh [BUILD] [COUNTS...]   (default build/test, 1 2 4 6 8)
 set -euo pipefail
@@ -31,7 +38,7 @@ ceiling="$build/bench/compute_ceiling"
 units="ln:+:3:400-476,exp:+:0:400-476,arctan:+:3:400-476,sin:+:0:400-476,cos:+:0:400-475"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-mpi_flags=(--oversubscribe)
+mpi_flags=(--oversubscribe --bind-to none)
 [[ $(id -u) -eq 0 ]] && mpi_flags+=(--allow-run-as-root)
 hows=(ceiling threads)
 if ldd "$verify" | grep -q libmpi; then
@@ -46,25 +53,31 @@ seconds() {  # command... : wall seconds and processor seconds of one run
   echo "$wall $(echo "$user + $system" | bc -l)"
 }
 
-run() {  # how n : one run, kluven_verify's in a fresh ledger
-  rm -f "$work/ledger"
+set_run() {  # how n : the command of one run, into `run`
   local check=(--units "$units" --slice-bits 22 --ledger "$work/ledger")
   case $1 in
-    ceiling) seconds "$ceiling" "$2" ;;
-    threads) seconds "$verify" --threads "$2" "${check[@]}" ;;
-    mpi) seconds mpirun "${mpi_flags[@]}" -np $(($2 + 1)) "$verify" "${check[@]}" ;;
+    ceiling) run=("$ceiling" "$2") ;;
+    threads) run=("$verify" --threads "$2" "${check[@]}") ;;
+    mpi) run=(mpirun "${mpi_flags[@]}" -np $(($2 + 1)) "$verify" "${check[@]}") ;;
   esac
 }
 
+percent() { printf '%.0f%%' "$(echo "100 * $1" | bc -l)"; }
+
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) processors"
-printf '%-8s %3s %9s %11s %12s %10s\n' how N seconds efficiency "cpu seconds" "cpu ratio"
-declare -A t1 u1
+printf '%-8s %3s %8s %11s %12s %10s %8s %11s\n' how N seconds efficiency "cpu seconds" "cpu ratio" fixed "work alone"
+declare -A t1 u1 s1
 for n in "${counts[@]}"; do
   for how in "${hows[@]}"; do
-    read -r t u < <(run "$how" "$n")
-    [[ -z ${t1[$how]:-} ]] && t1[$how]=$t && u1[$how]=$u
-    printf '%-8s %3d %9.2f %10.0f%% %12.2f %10.2f\n' "$how" "$n" "$t" \
-      "$(echo "100 * ${counts[0]} * ${t1[$how]} / ($n * $t)" | bc -l)" "$u" "$(echo "$u / ${u1[$how]}" | bc -l)"
+    rm -f "$work/ledger"
+    set_run "$how" "$n"
+    read -r t u < <(seconds "${run[@]}")
+    s=0
+    [[ $how != ceiling ]] && read -r s _ < <(seconds "${run[@]}")
+    [[ -z ${t1[$how]:-} ]] && t1[$how]=$t && u1[$how]=$u && s1[$how]=$s
+    printf '%-8s %3d %8.2f %11s %12.2f %10.2f %8.2f %11s\n' "$how" "$n" "$t" \
+      "$(percent "${counts[0]} * ${t1[$how]} / ($n * $t)")" "$u" "$(echo "$u / ${u1[$how]}" | bc -l)" "$s" \
+      "$(percent "${counts[0]} * (${t1[$how]} - ${s1[$how]}) / ($n * ($t - $s))")"
   done
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
