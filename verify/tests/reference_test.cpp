@@ -132,9 +132,10 @@ TEST(Reference, BlocksGiveTheValuesOfOneCall) {
     int sign;
     int exponent;
     Method method;
-    std::uint64_t m_begin, count, block;
+    std::uint64_t m_begin;
+    std::size_t count, block;
   };
-  constexpr std::uint64_t kRun = Rotation::kRunLength;
+  constexpr std::size_t kRun = Rotation::kRunLength;
   constexpr BlockCase kCases[] = {
       {"polynomial runs, blocks not dividing them", Function::kExp, 1, 1, Method::kPolynomial, 12345, 70000, 1000},
       {"one argument at a time", Function::kArctan, 1, 3, Method::kPolynomial, 0, 3000, 1},
@@ -160,10 +161,10 @@ TEST(Reference, BlocksGiveTheValuesOfOneCall) {
     Reference blocked(c.fn, c.sign, c.exponent, c.method, 0x1p-30);
     blocked.Begin(c.m_begin, c.count);
     std::vector<ReferenceValue> block(c.block);
-    std::uint64_t at = 0;
-    for (std::uint64_t n; (n = blocked.Next(c.block, block.data())) > 0; at += n) {
+    std::size_t at = 0;
+    for (std::size_t n; (n = static_cast<std::size_t>(blocked.Next(c.block, block.data()))) > 0; at += n) {
       ASSERT_LE(at + n, c.count);
-      for (std::uint64_t i = 0; i < n; ++i) {
+      for (std::size_t i = 0; i < n; ++i) {
         const ReferenceValue& want = expected[at + i];
         const ReferenceValue& got = block[i];
         ASSERT_TRUE(std::bit_cast<std::uint64_t>(got.want) == std::bit_cast<std::uint64_t>(want.want) &&
