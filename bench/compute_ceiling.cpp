@@ -1,23 +1,30 @@
 // What this machine gives threads that share nothing: N threads take pieces
-// of a loop that computes in registers alone (integer multiplies and
-// floating-point multiply-adds, no memory traffic) from one counter, as
-// kluven_verify's threads take its units. tools/verify/scaling.sh runs it
-// beside kluven_verify at the same thread counts; its efficiency at N threads
-// is the most kluven_verify could reach on the machine at that moment (a
-// virtual machine's processors may be hyperthreads, or share their host with
-// other tenants).
+// of work from one counter, as kluven_verify's threads take its units, and
+// share nothing else. A piece is either a loop that computes in registers
+// alone (integer multiplies and floating-point multiply-adds, no memory
+// traffic), or with --maths the project's own ln, exp, arctan, sin and cos
+// over consecutive arguments, as kluven_verify calls them, without the
+// reference, the ledger or anything else of the checker. tools/verify/
+// scaling.sh runs both beside kluven_verify at the same thread counts: their
+// efficiency at N threads is what the machine gives at that moment (a virtual
+// machine's processors may be hyperthreads, or share their host with other
+// tenants), for plain arithmetic and for the instructions of the functions
+// checked.
 //
-//   build/test/bench/compute_ceiling THREADS [PIECES]   (default 384 pieces of about 20 ms)
+//   build/test/bench/compute_ceiling [--maths] THREADS [PIECES]   (default 384 pieces of about 20 ms)
 //
 // Prints the pieces' checksum, so that the loop is not optimised away; the
 // script times the run.
 #include <atomic>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "real48/maths/maths.hpp"
 
 namespace {
 
@@ -45,6 +52,24 @@ std::uint64_t Piece(std::uint64_t seed) {
   return a ^ b ^ c ^ static_cast<std::uint64_t>((x + y + z) * 0x1p32);
 }
 
+// 2^21 consecutive arguments of one function, in the binades that
+// scaling.sh checks: ln and arctan on [8, 16), exp, sin and cos on [1, 2).
+double MathsPiece(unsigned index) {
+  using namespace kluven::real48_detail;
+  constexpr double (*kFunctions[])(double) = {&Ln, &Exp, &Arctan, &Sin, &Cos};
+  constexpr double kBase[] = {8, 1, 8, 1, 1};
+  constexpr std::uint64_t kArguments = std::uint64_t{1} << 21;
+  const unsigned which = index % 5;
+  const double base = kBase[which];
+  const double step = base * 0x1p-39;  // one ulp of the argument's binade
+  const std::uint64_t m0 = std::uint64_t{index} * kArguments;
+  double sum = 0;
+  for (std::uint64_t i = 0; i < kArguments; ++i) {
+    sum += kFunctions[which](base + static_cast<double>(m0 + i) * step);
+  }
+  return sum;
+}
+
 bool ParseCount(std::string_view text, unsigned& out) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
   return error == std::errc{} && end == text.data() + text.size() && out > 0;
@@ -53,17 +78,20 @@ bool ParseCount(std::string_view text, unsigned& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool maths = argc > 1 && std::string_view(argv[1]) == "--maths";
+  const int first = maths ? 2 : 1;
   unsigned threads = 0;
   unsigned pieces = 384;
-  if (argc < 2 || argc > 3 || !ParseCount(argv[1], threads) || (argc == 3 && !ParseCount(argv[2], pieces))) {
-    std::fprintf(stderr, "usage: compute_ceiling THREADS [PIECES]\n");
+  if (argc < first + 1 || argc > first + 2 || !ParseCount(argv[first], threads) ||
+      (argc == first + 2 && !ParseCount(argv[first + 1], pieces))) {
+    std::fprintf(stderr, "usage: compute_ceiling [--maths] THREADS [PIECES]\n");
     return 2;
   }
   std::atomic<unsigned> next{0};
   std::atomic<std::uint64_t> checksum{0};
   auto work = [&] {
     for (unsigned i; (i = next.fetch_add(1)) < pieces;) {
-      checksum ^= Piece(i);
+      checksum ^= maths ? std::bit_cast<std::uint64_t>(MathsPiece(i)) : Piece(i);
     }
   };
   std::vector<std::thread> pool;

@@ -7,10 +7,12 @@
 # with 1 to 8 threads and, with an MPI build, over 1 to 8 working ranks
 # (mpirun -np 2 to 9: rank 0 hands out the units). Before each of those, at
 # the same count, compute_ceiling (bench/compute_ceiling.cpp) runs threads
-# that compute in registers alone: its efficiency is what the machine gives
-# at that moment (other tenants of the host, hyperthreads, a clock that drops
-# as more cores are busy), measured interleaved with kluven_verify's so that
-# both see the same load.
+# that compute in registers alone ("registers"), then threads that run the
+# project's functions alone over the same kind of arguments ("maths"): their
+# efficiency is what the machine gives at that moment (other tenants of the
+# host, hyperthreads, a clock that drops as more cores are busy), for plain
+# arithmetic and for the instructions kluven_verify checks, measured
+# interleaved with kluven_verify's so that all see the same load.
 #
 # Per run: the wall time T, the efficiency T1 / (N TN) against the same
 # program's one-thread run (the first count's, C TC / (N TN), when the counts
@@ -40,7 +42,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mpi_flags=(--oversubscribe --bind-to none)
 [[ $(id -u) -eq 0 ]] && mpi_flags+=(--allow-run-as-root)
-hows=(ceiling threads)
+hows=(registers maths threads)
 if ldd "$verify" | grep -q libmpi; then
   hows+=(mpi)
 else
@@ -56,7 +58,8 @@ seconds() {  # command... : wall seconds and processor seconds of one run
 set_run() {  # how n : the command of one run, into `run`
   local check=(--units "$units" --slice-bits 22 --ledger "$work/ledger")
   case $1 in
-    ceiling) run=("$ceiling" "$2") ;;
+    registers) run=("$ceiling" "$2") ;;
+    maths) run=("$ceiling" --maths "$2") ;;
     threads) run=("$verify" --threads "$2" "${check[@]}") ;;
     mpi) run=(mpirun "${mpi_flags[@]}" -np $(($2 + 1)) "$verify" "${check[@]}") ;;
   esac
@@ -65,7 +68,7 @@ set_run() {  # how n : the command of one run, into `run`
 percent() { printf '%.0f%%' "$(echo "100 * $1" | bc -l)"; }
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) processors"
-printf '%-8s %3s %8s %11s %12s %10s %8s %11s\n' how N seconds efficiency "cpu seconds" "cpu ratio" fixed "work alone"
+printf '%-9s %3s %8s %11s %12s %10s %8s %11s\n' how N seconds efficiency "cpu seconds" "cpu ratio" fixed "work alone"
 declare -A t1 u1 s1
 for n in "${counts[@]}"; do
   for how in "${hows[@]}"; do
@@ -73,9 +76,9 @@ for n in "${counts[@]}"; do
     set_run "$how" "$n"
     read -r t u < <(seconds "${run[@]}")
     s=0
-    [[ $how != ceiling ]] && read -r s _ < <(seconds "${run[@]}")
+    [[ $how == threads || $how == mpi ]] && read -r s _ < <(seconds "${run[@]}")
     [[ -z ${t1[$how]:-} ]] && t1[$how]=$t && u1[$how]=$u && s1[$how]=$s
-    printf '%-8s %3d %8.2f %11s %12.2f %10.2f %8.2f %11s\n' "$how" "$n" "$t" \
+    printf '%-9s %3d %8.2f %11s %12.2f %10.2f %8.2f %11s\n' "$how" "$n" "$t" \
       "$(percent "${counts[0]} * ${t1[$how]} / ($n * $t)")" "$u" "$(echo "$u / ${u1[$how]}" | bc -l)" "$s" \
       "$(percent "${counts[0]} * (${t1[$how]} - ${s1[$how]}) / ($n * ($t - $s))")"
   done
