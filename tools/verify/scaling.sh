@@ -29,12 +29,17 @@
 # load averages it prints. The ranks are not bound to cores (--bind-to none,
 # as the threads are not).
 #
-#   tools/verify/scaling.sh [BUILD] [COUNTS...]   (default build/test, 1 2 4 6 8)
+# The sweep over the counts runs ROUNDS times (default 2), a line per run as
+# it ends; then the summary: per program and count the median time and the
+# range over the rounds, the efficiencies and ratios of the medians.
+#
+#   ROUNDS=R tools/verify/scaling.sh [BUILD] [COUNTS...]   (default build/test, 1 2 4 6 8)
 set -euo pipefail
 build="${1:-build/test}"
 shift || true
 counts=("${@:-1 2 4 6 8}")
 counts=(${counts[*]})
+rounds="${ROUNDS:-2}"
 verify="$build/programs/kluven_verify"
 ceiling="$build/bench/compute_ceiling"
 units="ln:+:3:400-476,exp:+:0:400-476,arctan:+:3:400-476,sin:+:0:400-476,cos:+:0:400-475"
@@ -66,21 +71,37 @@ set_run() {  # how n : the command of one run, into `run`
 }
 
 percent() { printf '%.0f%%' "$(echo "100 * $1" | bc -l)"; }
+median() { tr ' ' '\n' | awk NF | sort -g | awk '{v[NR] = $1} END {print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2)}'; }
+range() { tr ' ' '\n' | awk NF | sort -g | awk 'NR == 1 {low = $1} {high = $1} END {printf "%.2f-%.2f", low, high}'; }
 
-echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) processors"
-printf '%-9s %3s %8s %11s %12s %10s %8s %11s\n' how N seconds efficiency "cpu seconds" "cpu ratio" fixed "work alone"
-declare -A t1 u1 s1
-for n in "${counts[@]}"; do
-  for how in "${hows[@]}"; do
-    rm -f "$work/ledger"
-    set_run "$how" "$n"
-    read -r t u < <(seconds "${run[@]}")
-    s=0
-    [[ $how == threads || $how == mpi ]] && read -r s _ < <(seconds "${run[@]}")
-    [[ -z ${t1[$how]:-} ]] && t1[$how]=$t && u1[$how]=$u && s1[$how]=$s
-    printf '%-9s %3d %8.2f %11s %12.2f %10.2f %8.2f %11s\n' "$how" "$n" "$t" \
-      "$(percent "${counts[0]} * ${t1[$how]} / ($n * $t)")" "$u" "$(echo "$u / ${u1[$how]}" | bc -l)" "$s" \
-      "$(percent "${counts[0]} * (${t1[$how]} - ${s1[$how]}) / ($n * ($t - $s))")"
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) processors; $rounds rounds"
+echo "round how         N  seconds  cpu seconds  fixed"
+declare -A times cpus fixeds
+for round in $(seq "$rounds"); do
+  for n in "${counts[@]}"; do
+    for how in "${hows[@]}"; do
+      rm -f "$work/ledger"
+      set_run "$how" "$n"
+      read -r t u < <(seconds "${run[@]}")
+      s=0
+      [[ $how == threads || $how == mpi ]] && read -r s _ < <(seconds "${run[@]}")
+      times[$how:$n]+=" $t" && cpus[$how:$n]+=" $u" && fixeds[$how:$n]+=" $s"
+      printf '%5d %-9s %3d %8.2f %12.2f %6.2f\n' "$round" "$how" "$n" "$t" "$u" "$s"
+    done
   done
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+echo
+echo "medians of $rounds rounds"
+printf '%-9s %3s %8s %12s %11s %10s %6s %11s\n' how N seconds range efficiency "cpu ratio" fixed "work alone"
+for how in "${hows[@]}"; do
+  c=${counts[0]}
+  t1=$(median <<<"${times[$how:$c]}") u1=$(median <<<"${cpus[$how:$c]}") s1=$(median <<<"${fixeds[$how:$c]}")
+  for n in "${counts[@]}"; do
+    t=$(median <<<"${times[$how:$n]}") u=$(median <<<"${cpus[$how:$n]}") s=$(median <<<"${fixeds[$how:$n]}")
+    printf '%-9s %3d %8.2f %12s %11s %10.2f %6.2f %11s\n' "$how" "$n" "$t" "$(range <<<"${times[$how:$n]}")" \
+      "$(percent "$c * $t1 / ($n * $t)")" "$(echo "$u / $u1" | bc -l)" "$s" \
+      "$(percent "$c * ($t1 - $s1) / ($n * ($t - $s))")"
+  done
+done
