@@ -25,7 +25,12 @@
 # ranges' checks; the report): measured right after each run as the same
 # command again, which finds every unit in the ledger and runs none, and
 # taken out in the last column, the efficiency of the units' work alone,
-# (T1 - S1) / (N (TN - SN)). Run it on an idle machine, and read it with the
+# (T1 - S1) / (N (TN - SN)). The units' own times, summed from the ledger's
+# report (thread seconds), tell the rest apart: against N TN, the share of
+# the threads' time spent in units ("in units"; the rest is waiting: the
+# fixed time, the last units' tail, the ledger, MPI's messages), and against
+# the one-thread run's, how much longer the same units took when N ran at
+# once ("unit ratio"). Run it on an idle machine, and read it with the
 # load averages it prints. The ranks are not bound to cores (--bind-to none,
 # as the threads are not).
 #
@@ -71,12 +76,16 @@ set_run() {  # how n : the command of one run, into `run`
 }
 
 percent() { printf '%.0f%%' "$(echo "100 * $1" | bc -l)"; }
+unit_seconds() {  # the units' own times in the ledger, summed
+  "$verify" --report --ledger "$work/ledger" --json - |
+    python3 -c 'import json, sys; print(sum(c["thread_seconds"] for c in json.load(sys.stdin)["coverage"]))'
+}
 median() { tr ' ' '\n' | awk NF | sort -g | awk '{v[NR] = $1} END {print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2)}'; }
 range() { tr ' ' '\n' | awk NF | sort -g | awk 'NR == 1 {low = $1} {high = $1} END {printf "%.2f-%.2f", low, high}'; }
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) processors; $rounds rounds"
-echo "round how         N  seconds  cpu seconds  fixed"
-declare -A times cpus fixeds
+echo "round how         N  seconds  cpu seconds  fixed  unit seconds"
+declare -A times cpus fixeds units_in
 for round in $(seq "$rounds"); do
   for n in "${counts[@]}"; do
     for how in "${hows[@]}"; do
@@ -84,9 +93,14 @@ for round in $(seq "$rounds"); do
       set_run "$how" "$n"
       read -r t u < <(seconds "${run[@]}")
       s=0
-      [[ $how == threads || $how == mpi ]] && read -r s _ < <(seconds "${run[@]}")
-      times[$how:$n]+=" $t" && cpus[$how:$n]+=" $u" && fixeds[$how:$n]+=" $s"
-      printf '%5d %-9s %3d %8.2f %12.2f %6.2f\n' "$round" "$how" "$n" "$t" "$u" "$s"
+      if [[ $how == threads || $how == mpi ]]; then
+        read -r s _ < <(seconds "${run[@]}")
+        w=$(unit_seconds)
+      else
+        w=$u  # a ceiling's pieces are the whole run
+      fi
+      times[$how:$n]+=" $t" && cpus[$how:$n]+=" $u" && fixeds[$how:$n]+=" $s" && units_in[$how:$n]+=" $w"
+      printf '%5d %-9s %3d %8.2f %12.2f %6.2f %13.2f\n' "$round" "$how" "$n" "$t" "$u" "$s" "$w"
     done
   done
 done
@@ -94,14 +108,17 @@ echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 echo
 echo "medians of $rounds rounds"
-printf '%-9s %3s %8s %12s %11s %10s %6s %11s\n' how N seconds range efficiency "cpu ratio" fixed "work alone"
+printf '%-9s %3s %8s %12s %11s %10s %6s %11s %9s %11s\n' how N seconds range efficiency "cpu ratio" fixed \
+  "work alone" "in units" "unit ratio"
 for how in "${hows[@]}"; do
   c=${counts[0]}
   t1=$(median <<<"${times[$how:$c]}") u1=$(median <<<"${cpus[$how:$c]}") s1=$(median <<<"${fixeds[$how:$c]}")
+  w1=$(median <<<"${units_in[$how:$c]}")
   for n in "${counts[@]}"; do
     t=$(median <<<"${times[$how:$n]}") u=$(median <<<"${cpus[$how:$n]}") s=$(median <<<"${fixeds[$how:$n]}")
-    printf '%-9s %3d %8.2f %12s %11s %10.2f %6.2f %11s\n' "$how" "$n" "$t" "$(range <<<"${times[$how:$n]}")" \
-      "$(percent "$c * $t1 / ($n * $t)")" "$(echo "$u / $u1" | bc -l)" "$s" \
-      "$(percent "$c * ($t1 - $s1) / ($n * ($t - $s))")"
+    w=$(median <<<"${units_in[$how:$n]}")
+    printf '%-9s %3d %8.2f %12s %11s %10.2f %6.2f %11s %9s %11.2f\n' "$how" "$n" "$t" \
+      "$(range <<<"${times[$how:$n]}")" "$(percent "$c * $t1 / ($n * $t)")" "$(echo "$u / $u1" | bc -l)" "$s" \
+      "$(percent "$c * ($t1 - $s1) / ($n * ($t - $s))")" "$(percent "$w / ($n * $t)")" "$(echo "$w / $w1" | bc -l)"
   done
 done
