@@ -11,7 +11,12 @@ namespace kluven::verify {
 
 namespace {
 
-constexpr std::uint64_t kChunk = std::uint64_t{1} << 16;
+// The reference is asked for spans of 2^16 arguments, as it always has been,
+// so that its runs, and which arguments go to MPFR, stay what earlier ledgers
+// hold; it gives each span's values in blocks small enough to stay in the
+// core's first-level cache between being written and read.
+constexpr std::uint64_t kSpan = std::uint64_t{1} << 16;
+constexpr std::uint64_t kBlock = 1024;
 
 }  // namespace
 
@@ -39,28 +44,30 @@ UnitResult CheckUnit(const Unit& unit, const CheckSettings& settings) {
   HardCase smallest{0, 0, 0};
   double smallest_distance = 1;
   bool smallest_by_mpfr = false;
-  std::vector<ReferenceValue> values(kChunk);
+  std::vector<ReferenceValue> values(kBlock);
   // x = base + m step, exactly: both terms and the sum are on the grid of step.
   const double base = Argument(unit.sign, unit.exponent, 0);
   const double step = unit.sign * std::ldexp(1.0, unit.exponent - kFractionBits);
-  for (std::uint64_t m = range.m_begin; m < range.m_end; m += kChunk) {
-    const std::uint64_t n = std::min(kChunk, range.m_end - m);
-    reference.Compute(m, n, values.data());
-    for (std::uint64_t i = 0; i < n; ++i) {
-      const double x = base + static_cast<double>(m + i) * step;
-      const double got = f(x);
-      const ReferenceValue& v = values[static_cast<std::size_t>(i)];  // i < n <= kChunk, the vector's size
-      if (!(got == v.want)) {
-        result.mismatches.push_back({x, got, v.want});
-      }
-      result.by_mpfr += v.by_mpfr ? 1U : 0U;
-      if (v.distance < threshold && v.by_mpfr) {
-        result.hardest.push_back({x, std::log2(v.distance), v.want});
-      }
-      if (v.distance < smallest_distance) {
-        smallest_distance = v.distance;
-        smallest = {x, 0, v.want};
-        smallest_by_mpfr = v.by_mpfr;
+  for (std::uint64_t span = range.m_begin; span < range.m_end; span += kSpan) {
+    reference.Begin(span, std::min(kSpan, range.m_end - span));
+    std::uint64_t m = span;
+    for (std::uint64_t n; (n = reference.Next(kBlock, values.data())) > 0; m += n) {
+      for (std::uint64_t i = 0; i < n; ++i) {
+        const double x = base + static_cast<double>(m + i) * step;
+        const double got = f(x);
+        const ReferenceValue& v = values[static_cast<std::size_t>(i)];  // i < n <= kBlock, the vector's size
+        if (!(got == v.want)) {
+          result.mismatches.push_back({x, got, v.want});
+        }
+        result.by_mpfr += v.by_mpfr ? 1U : 0U;
+        if (v.distance < threshold && v.by_mpfr) {
+          result.hardest.push_back({x, std::log2(v.distance), v.want});
+        }
+        if (v.distance < smallest_distance) {
+          smallest_distance = v.distance;
+          smallest = {x, 0, v.want};
+          smallest_by_mpfr = v.by_mpfr;
+        }
       }
     }
   }

@@ -116,42 +116,105 @@ struct Reference::State {
     return out;
   }
 
-  void Direct(std::uint64_t m0, std::uint64_t n, ReferenceValue* out) {
-    for (std::uint64_t i = 0; i < n; ++i) {
-      out[i] = ByMpfr(At(m0 + i));
+  // What Next gives out: the arguments still to come as intervals of m, a
+  // stack with the next on top, and the piece being given, with its state
+  // (the stepped polynomial's, or the position in the rotation's run), which
+  // carries over from one call of Next to the next.
+  struct Interval {
+    std::uint64_t m0, n;
+  };
+  enum class Piece : std::uint8_t { kDirect, kPolynomial, kRotation };
+  std::vector<Interval> to_come;
+  Piece piece = Piece::kDirect;
+  std::uint64_t m_next = 0;  // the piece's next argument
+  std::uint64_t left = 0;    // its arguments still to give
+  Fixed value, step, step_change;
+  std::uint64_t width = 0;   // fractions of G nearer an integer go to MPFR
+  double ulp = 0;
+  std::uint64_t stepped_in_run = 0;  // rotation: arguments since its last start from MPFR
+
+  void Begin(std::uint64_t m0, std::uint64_t n) {
+    to_come.clear();
+    left = 0;
+    // Spans of kFirstRun from m0, the last on the stack first.
+    for (std::uint64_t k = (n + kFirstRun - 1) / kFirstRun; k-- > 0;) {
+      const std::uint64_t done = k * kFirstRun;
+      to_come.push_back({m0 + done, std::min(kFirstRun, n - done)});
     }
   }
 
-  // Runs of the rotation's length, each from MPFR at its first argument.
-  void RotationRun(std::uint64_t m0, std::uint64_t n, ReferenceValue* out) {
-    for (std::uint64_t i = 0; i < n; ++i) {
-      if (i % Rotation::kRunLength == 0) {
-        rotation->Start(At(m0 + i));
+  // The next piece from the intervals to come: a rotation's span, a stepped
+  // run, or arguments for MPFR; a run whose bound is too large is halved.
+  bool NextPiece() {
+    while (!to_come.empty()) {
+      const Interval next = to_come.back();
+      to_come.pop_back();
+      m_next = next.m0;
+      left = next.n;
+      if (method == Method::kRotation) {
+        piece = Piece::kRotation;
+        stepped_in_run = 0;
+        return true;
       }
-      if (i % kRotationPiece == 0) {
-        rotation->Values(std::min(kRotationPiece, n - i), stepped.data());
+      if (next.n <= kDirectRun || method == Method::kMpfr) {
+        piece = Piece::kDirect;
+        return true;
       }
-      const SteppedValue& v = stepped[static_cast<std::size_t>(i % kRotationPiece)];
-      out[i] = v.decided ? ReferenceValue{v.want, v.distance, false} : ByMpfr(At(m0 + i));
+      if (StartRun(next.m0, next.n)) {
+        piece = Piece::kPolynomial;
+        return true;
+      }
+      to_come.push_back({next.m0 + next.n / 2, next.n - next.n / 2});
+      to_come.push_back({next.m0, next.n / 2});
+    }
+    left = 0;
+    return false;
+  }
+
+  std::uint64_t Next(std::uint64_t capacity, ReferenceValue* out) {
+    std::uint64_t given = 0;
+    while (given < capacity && (left > 0 || NextPiece())) {
+      const std::uint64_t n = std::min(capacity - given, left);
+      switch (piece) {
+        case Piece::kDirect: Direct(n, out + given); break;
+        case Piece::kPolynomial: Stepped(n, out + given); break;
+        case Piece::kRotation: Rotated(n, out + given); break;
+      }
+      m_next += n;
+      left -= n;
+      given += n;
+    }
+    return given;
+  }
+
+  void Direct(std::uint64_t n, ReferenceValue* out) {
+    for (std::uint64_t i = 0; i < n; ++i) {
+      out[i] = ByMpfr(At(m_next + i));
     }
   }
 
-  void Run(std::uint64_t m0, std::uint64_t n, ReferenceValue* out) {
-    if (method == Method::kRotation) {
-      RotationRun(m0, n, out);
-      return;
-    }
-    if (n <= kDirectRun || method == Method::kMpfr) {
-      Direct(m0, n, out);
-      return;
-    }
-    if (!ScanRun(m0, n, out)) {
-      Run(m0, n / 2, out);
-      Run(m0 + n / 2, n - n / 2, out + n / 2);
+  // Runs of the rotation's length from the span's start, each from MPFR at
+  // its first argument.
+  void Rotated(std::uint64_t n, ReferenceValue* out) {
+    for (std::uint64_t i = 0; i < n;) {
+      if (stepped_in_run % Rotation::kRunLength == 0) {
+        rotation->Start(At(m_next + i));
+      }
+      const std::uint64_t to_run_end = Rotation::kRunLength - stepped_in_run % Rotation::kRunLength;
+      const std::uint64_t count = std::min({kRotationPiece, n - i, to_run_end});
+      rotation->Values(count, stepped.data());
+      for (std::uint64_t j = 0; j < count; ++j) {
+        const SteppedValue& v = stepped[static_cast<std::size_t>(j)];
+        out[i + j] = v.decided ? ReferenceValue{v.want, v.distance, false} : ByMpfr(At(m_next + i + j));
+      }
+      i += count;
+      stepped_in_run += count;
     }
   }
 
-  bool ScanRun(std::uint64_t m0, std::uint64_t n, ReferenceValue* out) {
+  // The polynomial of the run m0 + i, i < n, when its bound allows it and its
+  // results stay in one binade.
+  bool StartRun(std::uint64_t m0, std::uint64_t n) {
     const double x0 = At(m0);
     const double x_last = At(m0 + n - 1);
     const int ulp_exponent = static_cast<int>(polynomial.BinadeOf(x0).exponent) - 40;
@@ -161,26 +224,34 @@ struct Reference::State {
       return false;
     }
     polynomial.Differences(x0, sign, h_exponent, ulp_exponent);
-    Fixed value = ToFixed(polynomial.D0());
-    Fixed step = ToFixed(polynomial.D1());
-    const Fixed step_change = ToFixed(polynomial.D2());
-
+    value = ToFixed(polynomial.D0());
+    step = ToFixed(polynomial.D1());
+    step_change = ToFixed(polynomial.D2());
     // Fractions of G below `width` or above 2^64 - width go to MPFR: within
     // the bound of an integer (undecided) or within T + bound (candidates).
-    const auto width = static_cast<std::uint64_t>(std::ldexp(std::max(threshold, 0.0) + bound, 64)) + 2;
-    const double ulp = std::ldexp(1.0, ulp_exponent);
+    width = static_cast<std::uint64_t>(std::ldexp(std::max(threshold, 0.0) + bound, 64)) + 2;
+    ulp = std::ldexp(1.0, ulp_exponent);
+    return true;
+  }
+
+  void Stepped(std::uint64_t n, ReferenceValue* out) {
+    // The state in locals while it steps: MPFR's calls would otherwise make
+    // the compiler store and reload the members on every argument.
+    Fixed v = value;
+    Fixed dv = step;
     for (std::uint64_t i = 0; i < n; ++i) {
-      if (value.lo < width || value.lo > ~width) {
-        out[i] = ByMpfr(At(m0 + i));
+      if (v.lo < width || v.lo > ~width) {
+        out[i] = ByMpfr(At(m_next + i));
       } else {
-        const auto nearest = static_cast<std::int64_t>(value.hi) + 1;
-        const std::uint64_t to_integer = std::min(value.lo, ~value.lo);
+        const auto nearest = static_cast<std::int64_t>(v.hi) + 1;
+        const std::uint64_t to_integer = std::min(v.lo, ~v.lo);
         out[i] = {InFormat(static_cast<double>(nearest) * ulp), static_cast<double>(to_integer) * 0x1p-64, false};
       }
-      value.Add(step);
-      step.Add(step_change);
+      v.Add(dv);
+      dv.Add(step_change);
     }
-    return true;
+    value = v;
+    step = dv;
   }
 };
 
@@ -189,11 +260,14 @@ Reference::Reference(Function fn, int sign, int exponent, Method method, double 
 
 Reference::~Reference() = default;
 
+void Reference::Begin(std::uint64_t m0, std::uint64_t n) { state_->Begin(m0, n); }
+
+std::uint64_t Reference::Next(std::uint64_t capacity, ReferenceValue* out) { return state_->Next(capacity, out); }
+
 void Reference::Compute(std::uint64_t m0, std::uint64_t n, ReferenceValue* out) {
+  Begin(m0, n);
   for (std::uint64_t done = 0; done < n;) {
-    const std::uint64_t run = std::min(kFirstRun, n - done);
-    state_->Run(m0 + done, run, out + done);
-    done += run;
+    done += Next(n - done, out + done);
   }
 }
 

@@ -62,6 +62,13 @@ class Reference {
   Reference(const Reference&) = delete;
   Reference& operator=(const Reference&) = delete;
 
+  // The arguments m0 + i, 0 <= i < n, to be given by Next in blocks of any
+  // size: the values, and the runs they come from, are those of one Compute.
+  void Begin(std::uint64_t m0, std::uint64_t n);
+  // The next values since Begin, at most `capacity`, into out; how many (0
+  // when all have been given).
+  std::uint64_t Next(std::uint64_t capacity, ReferenceValue* out);
+
   // out[i] for the arguments m0 + i, 0 <= i < n.
   void Compute(std::uint64_t m0, std::uint64_t n, ReferenceValue* out);
 

@@ -50,7 +50,7 @@ bool Coordinate(const std::vector<Unit>& units, const RunSettings& settings, Run
                                         error, outcome.note);
   outcome.refused = !ok;
   outcome.results = std::move(contents.units);
-  const std::vector<Unit> pending = ok ? Pending(units, outcome.results) : std::vector<Unit>{};
+  const std::vector<Unit> pending = ok ? Pending(units, outcome.results, settings.check.slice_bits) : std::vector<Unit>{};
   std::size_t next = 0;
   int running = workers;
   std::vector<std::uint8_t> bytes;

@@ -7,6 +7,7 @@
 // and its restart.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -117,6 +118,63 @@ TEST(Reference, RotationHoldsOverAWholeRunAndItsRestart) {
     if (i % 61 == 0 || (i > kRun - 500 && i < kRun + 500)) {
       ExpectAsMpfr(Function::kCos, Argument(1, 40, kBegin + i), values[i], 0x1p-30, differences);
     }
+  }
+}
+
+// The values given in blocks by Next are those of one Compute, bit for bit,
+// whatever the blocks: a block may end inside a stepped run, inside MPFR's
+// arguments, at a rotation's restart or one before it, and the runs
+// themselves are cut as for one call.
+TEST(Reference, BlocksGiveTheValuesOfOneCall) {
+  struct BlockCase {
+    const char* name;
+    Function fn;
+    int sign;
+    int exponent;
+    Method method;
+    std::uint64_t m_begin;
+    std::size_t count, block;
+  };
+  constexpr std::size_t kRun = Rotation::kRunLength;
+  constexpr BlockCase kCases[] = {
+      {"polynomial runs, blocks not dividing them", Function::kExp, 1, 1, Method::kPolynomial, 12345, 70000, 1000},
+      {"one argument at a time", Function::kArctan, 1, 3, Method::kPolynomial, 0, 3000, 1},
+      {"halved runs and MPFR's arguments about ln 1", Function::kLn, 1, -1, Method::kPolynomial,
+       kBinadeSize - 5000, 5000, 37},
+      {"sin through pi, a block the whole", Function::kSin, 1, 1, Method::kPolynomial, 313798599201 - 1500, 3000,
+       3000},
+      // The restart shows where results are small (ulps of 2^-60 about the
+      // zero of sin at 2^10 (1 + 484148200221 2^-39)): the run's error is
+      // then wider than d's resolution, and stepping on differs from it.
+      {"rotation, blocks across its restart", Function::kSin, 1, 10, Method::kRotation,
+       484148200221 - kRun - 1000, kRun + 2000, 4097},
+      {"rotation, a block ending just before its restart", Function::kSin, 1, 10, Method::kRotation,
+       484148200221 - kRun - 1000, kRun + 2000, kRun - 1},
+      {"MPFR on each argument", Function::kCos, 1, 0, Method::kMpfr, 999, 100, 7},
+  };
+  for (const BlockCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Reference whole(c.fn, c.sign, c.exponent, c.method, 0x1p-30);
+    std::vector<ReferenceValue> expected(c.count);
+    whole.Compute(c.m_begin, c.count, expected.data());
+
+    Reference blocked(c.fn, c.sign, c.exponent, c.method, 0x1p-30);
+    blocked.Begin(c.m_begin, c.count);
+    std::vector<ReferenceValue> block(c.block);
+    std::size_t at = 0;
+    for (std::size_t n; (n = static_cast<std::size_t>(blocked.Next(c.block, block.data()))) > 0; at += n) {
+      ASSERT_LE(at + n, c.count);
+      for (std::size_t i = 0; i < n; ++i) {
+        const ReferenceValue& want = expected[at + i];
+        const ReferenceValue& got = block[i];
+        ASSERT_TRUE(std::bit_cast<std::uint64_t>(got.want) == std::bit_cast<std::uint64_t>(want.want) &&
+                    std::bit_cast<std::uint64_t>(got.distance) == std::bit_cast<std::uint64_t>(want.distance) &&
+                    got.by_mpfr == want.by_mpfr)
+            << "argument " << at + i << std::hexfloat << ": " << got.want << " d " << got.distance << ", one call "
+            << want.want << " d " << want.distance;
+      }
+    }
+    EXPECT_EQ(at, c.count);
   }
 }
 
