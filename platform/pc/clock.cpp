@@ -13,8 +13,6 @@ ClockSource CurrentClockSource = ClockSource::Host;
 HostClock ReplacementHostClock = nullptr;
 std::uint64_t SteppedClock = 0;
 
-int BackToBackDepth = 0;  // back-to-back accesses in progress; they may nest
-
 constexpr std::uint64_t NanosecondsPerSecond = 1'000'000'000;
 
 // The machine's time is the sum of the host clock's forward steps since the
@@ -69,10 +67,6 @@ std::uint64_t ReadHostInputClock() {
 
 }  // namespace
 
-bool HeldReadingTaken = false;
-std::uint64_t HeldReading = 0;
-bool SyncedToHeldReading = false;
-
 void SetHostClock(HostClock clock) { ReplacementHostClock = clock; }
 
 void StartInputClock(ClockSource source) {
@@ -95,17 +89,6 @@ std::uint64_t ReadInputClockAfresh() {
     HeldReadingTaken = true;
   }
   return HeldReading;
-}
-
-void ForgetHeldInputClock() {
-  HeldReadingTaken = false;
-  SyncedToHeldReading = false;
-}
-
-BackToBackAccesses::BackToBackAccesses() { ++BackToBackDepth; }
-
-BackToBackAccesses::~BackToBackAccesses() {
-  if (--BackToBackDepth == 0) ForgetHeldInputClock();
 }
 
 std::uint64_t CurrentInputClock() {

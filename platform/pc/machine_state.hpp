@@ -1,0 +1,136 @@
+// The part of the simulated PC's state that the common paths of the accesses
+// touch, and those paths. They are inline so that a run of accesses in the
+// caller (a timer reading: interrupts off, counter latch, two data reads, the
+// tick word, interrupts on) compiles to a few loads, tests and stores with no
+// call but the one host clock reading. Everything else is the general model in
+// the .cpp files, which the paths here call. Not for users of the machine:
+// pc/pc.hpp's functions are the way in.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace kluven::pc::detail {
+
+// Power-on happens at the first access of any kind.
+inline bool MachinePoweredOn = false;
+void PowerOnMachine();
+inline void EnsurePoweredOn() {
+  if (!MachinePoweredOn) PowerOnMachine();
+}
+
+// Set while a test's port-write hook is installed; the hook itself is kept
+// with the ports. Calls it and lets time pass, as a hook may.
+inline bool PortWriteHookSet = false;
+void RunPortWriteHook(std::uint16_t port, std::uint8_t value);
+
+// The input clock. Back-to-back accesses share one host clock reading once
+// the first of them has taken it; forgetting it makes the next read take the
+// present.
+inline int BackToBackDepth = 0;  // back-to-back accesses in progress; they may nest
+inline bool HeldReadingTaken = false;
+inline std::uint64_t HeldReading = 0;
+// True once a sync has brought the machine up to the held reading, until the
+// reading is forgotten: till then a sync has nothing to do.
+inline bool SyncedToHeldReading = false;
+inline void ForgetHeldInputClock() {
+  HeldReadingTaken = false;
+  SyncedToHeldReading = false;
+}
+
+// Brings the lazily modelled parts up to the present: the timer's interrupt
+// edges since the last sync are served now, or left pending while interrupts
+// are disabled. Returns the present input clock. Within back-to-back accesses
+// all but the first find the machine there already.
+inline std::uint64_t LastSyncedClock = 0;
+std::uint64_t SyncMachineAfresh();
+inline std::uint64_t SyncMachine() { return SyncedToHeldReading ? LastSyncedClock : SyncMachineAfresh(); }
+
+// The processor's interrupt flag and the interrupt controller's one request
+// for IRQ 0.
+inline bool InterruptFlag = true;
+inline bool TimerInterruptPending = false;
+void ServePendingTimerInterrupt();
+
+// Channel 0 of the interval timer: what a counter latch and a data read use.
+// The rest of its state, and the general model, are in interval_timer.cpp.
+enum AccessMode : std::uint8_t { LowByteOnly = 1, HighByteOnly = 2, LowThenHigh = 3 };
+inline AccessMode Access = LowThenHigh;
+inline bool ReadHighNext = false;
+inline bool CountLatched = false;
+inline std::uint16_t LatchedCount = 0;
+inline bool StatusLatched = false;
+inline std::uint8_t LatchedStatus = 0;
+inline std::uint64_t LoadedAt = 0;  // L: the count loaded shows at clock L, the first decrement at L + 1
+
+// The state the timer library keeps channel 0 in: a binary rate generator
+// dividing by 65536, counting. From L on its count falls by one per clock
+// from 65536 (shown as 0), so the count shown at clock t is (L - t) mod 2^16:
+// a subtraction instead of the general model's switch. A new count waiting
+// for the reload changes nothing before it, and the reload, when it comes,
+// changes the programming. Found whenever the programming changes.
+inline bool PlainRateGenerator = false;
+std::uint16_t CountShownByGeneralModel(std::uint64_t now);
+
+inline std::uint16_t CountShown(std::uint64_t now) {
+  if (PlainRateGenerator && now >= LoadedAt) return static_cast<std::uint16_t>(LoadedAt - now);
+  return CountShownByGeneralModel(now);
+}
+
+inline void LatchCount(std::uint64_t now) {
+  // A second latch before the first has been read is ignored.
+  if (CountLatched) return;
+  LatchedCount = CountShown(now);
+  CountLatched = true;
+}
+
+// Every control word but channel 0's counter latch: read-back, the channels
+// not modelled, a new programming.
+void WriteOtherTimerControl(std::uint8_t value, std::uint64_t now);
+
+inline void WriteTimerControl(std::uint8_t value) {
+  const std::uint64_t now = SyncMachine();
+  // Channel 0 (bits 7-6) and access 0 (bits 5-4): the counter latch command.
+  if (value >> 4 == 0) {
+    LatchCount(now);
+    return;
+  }
+  WriteOtherTimerControl(value, now);
+}
+
+void WriteTimerData(std::uint8_t value);
+
+inline std::uint8_t ReadTimerData() {
+  if (StatusLatched) {
+    StatusLatched = false;
+    return LatchedStatus;
+  }
+  // A latched count is held, so no time needs to pass for it.
+  const std::uint16_t value = CountLatched ? LatchedCount : CountShown(SyncMachine());
+  const auto low = static_cast<std::uint8_t>(value & 0xFF);
+  const auto high = static_cast<std::uint8_t>(value >> 8);
+  if (Access == LowThenHigh) {
+    if (!ReadHighNext) {
+      ReadHighNext = true;
+      return low;
+    }
+    ReadHighNext = false;
+    CountLatched = false;
+    return high;
+  }
+  CountLatched = false;
+  return Access == LowByteOnly ? low : high;
+}
+
+// The 256 bytes of the BIOS data area at segment 40h.
+inline std::array<std::uint8_t, 256> BiosDataArea{};
+
+// The BIOS data area can change only by the tick interrupt, and none is
+// served while interrupts are disabled: then there is nothing to bring up to
+// date.
+inline void SyncIfInterruptsEnabled() {
+  EnsurePoweredOn();
+  if (InterruptFlag) SyncMachine();
+}
+
+}  // namespace kluven::pc::detail
