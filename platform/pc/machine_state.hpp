@@ -20,9 +20,8 @@ inline void EnsurePoweredOn() {
 }
 
 // Set while a test's port-write hook is installed; the hook itself is kept
-// with the ports. Calls it and lets time pass, as a hook may.
+// with the ports.
 inline bool PortWriteHookSet = false;
-void RunPortWriteHook(std::uint16_t port, std::uint8_t value);
 
 // The input clock. Back-to-back accesses share one host clock reading once
 // the first of them has taken it; forgetting it makes the next read take the
@@ -31,7 +30,9 @@ inline int BackToBackDepth = 0;  // back-to-back accesses in progress; they may 
 inline bool HeldReadingTaken = false;
 inline std::uint64_t HeldReading = 0;
 // True once a sync has brought the machine up to the held reading, until the
-// reading is forgotten: till then a sync has nothing to do.
+// reading is forgotten: till then a sync has nothing to do. Never set while a
+// port-write hook is installed, which lets time pass at every write; so while
+// it is set an access needs no other test: the machine is on and no hook runs.
 inline bool SyncedToHeldReading = false;
 inline void ForgetHeldInputClock() {
   HeldReadingTaken = false;
@@ -45,6 +46,16 @@ inline void ForgetHeldInputClock() {
 inline std::uint64_t LastSyncedClock = 0;
 std::uint64_t SyncMachineAfresh();
 inline std::uint64_t SyncMachine() { return SyncedToHeldReading ? LastSyncedClock : SyncMachineAfresh(); }
+
+// What an access does before it takes effect: power the machine on at the
+// first, and for a port write run the hook.
+inline void PrepareForAccess() {
+  if (!SyncedToHeldReading) EnsurePoweredOn();
+}
+void PrepareForPortWriteAfresh(std::uint16_t port, std::uint8_t value);
+inline void PrepareForPortWrite(std::uint16_t port, std::uint8_t value) {
+  if (!SyncedToHeldReading) PrepareForPortWriteAfresh(port, value);
+}
 
 // The processor's interrupt flag and the interrupt controller's one request
 // for IRQ 0.
@@ -129,7 +140,7 @@ inline std::array<std::uint8_t, 256> BiosDataArea{};
 // served while interrupts are disabled: then there is nothing to bring up to
 // date.
 inline void SyncIfInterruptsEnabled() {
-  EnsurePoweredOn();
+  PrepareForAccess();
   if (InterruptFlag) SyncMachine();
 }
 

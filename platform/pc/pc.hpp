@@ -76,8 +76,7 @@ void SetVideoMode(std::uint8_t mode);
 // state in pc/machine_state.hpp, and the rest is called from there.
 
 inline void WritePort(std::uint16_t port, std::uint8_t value) {
-  detail::EnsurePoweredOn();
-  if (detail::PortWriteHookSet) detail::RunPortWriteHook(port, value);
+  detail::PrepareForPortWrite(port, value);
   if (port == TimerControlPort) {
     detail::WriteTimerControl(value);
   } else if (port == TimerChannel0Port) {
@@ -86,7 +85,7 @@ inline void WritePort(std::uint16_t port, std::uint8_t value) {
 }
 
 inline std::uint8_t ReadPort(std::uint16_t port) {
-  detail::EnsurePoweredOn();
+  detail::PrepareForAccess();
   if (port == TimerChannel0Port) return detail::ReadTimerData();
   return 0xFF;  // nothing answers: the bus floats high
 }
@@ -114,7 +113,7 @@ inline void EnableInterrupts() {
 }
 
 inline bool InterruptsEnabled() {
-  detail::EnsurePoweredOn();
+  detail::PrepareForAccess();
   return detail::InterruptFlag;
 }
 

@@ -13,11 +13,15 @@ void SetPortWriteHook(PortWriteHook hook) {
   EnsurePoweredOn();
   CurrentPortWriteHook = hook;
   PortWriteHookSet = hook != nullptr;
+  if (PortWriteHookSet) SyncedToHeldReading = false;
 }
 
-void detail::RunPortWriteHook(std::uint16_t port, std::uint8_t value) {
-  CurrentPortWriteHook(port, value);
-  ForgetHeldInputClock();
+void detail::PrepareForPortWriteAfresh(std::uint16_t port, std::uint8_t value) {
+  EnsurePoweredOn();
+  if (PortWriteHookSet) {
+    CurrentPortWriteHook(port, value);
+    ForgetHeldInputClock();
+  }
 }
 
 }  // namespace kluven::pc
