@@ -83,12 +83,12 @@ void StartInputClock(ClockSource source) {
 
 std::uint64_t ReadInputClockAfresh() {
   if (CurrentClockSource == ClockSource::Stepped) return SteppedClock;
-  if (BackToBackDepth == 0) return ReadHostInputClock();
-  if (!HeldReadingTaken) {
-    HeldReading = ReadHostInputClock();
+  const std::uint64_t now = ReadHostInputClock();
+  if (BackToBackDepth != 0) {
+    HeldReading = now;
     HeldReadingTaken = true;
   }
-  return HeldReading;
+  return now;
 }
 
 std::uint64_t CurrentInputClock() {

@@ -49,7 +49,7 @@ std::uint64_t NextEdgeAt = 0;
 
 void ScheduleChanged() { NextEdgeAt = 0; }
 
-// With it set, PlainRateGenerator stays false and every count is read by the
+// With it set, the shortcut never holds and every count is read by the
 // general model.
 bool GeneralModelOnly = false;
 
@@ -181,7 +181,8 @@ void LoadCount(std::uint16_t written, std::uint64_t now) {
 }
 
 void ProgrammingChanged() {
-  PlainRateGenerator = !GeneralModelOnly && Counting && CountingMode() == 2 && !Bcd && Divisor == 65536;
+  const bool plain = !GeneralModelOnly && Counting && CountingMode() == 2 && !Bcd && Divisor == 65536;
+  PlainRateGeneratorFrom = plain ? LoadedAt : NeverClock;
 }
 
 std::uint8_t Status(std::uint64_t now) {

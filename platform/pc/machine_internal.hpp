@@ -13,9 +13,9 @@ namespace kluven::pc {
 using namespace detail;
 
 // The input clock. Back-to-back accesses share one host clock reading once
-// the first of them has taken it.
+// the first of them has taken it; till then a read takes the present.
 void StartInputClock(ClockSource source);
-std::uint64_t ReadInputClockAfresh();
+std::uint64_t ReadInputClockAfresh();  // no reading held
 inline std::uint64_t ReadInputClock() { return HeldReadingTaken ? HeldReading : ReadInputClockAfresh(); }
 
 // Brings the machine up to `now`, a clock past the last sync.

@@ -16,7 +16,7 @@ namespace kluven::pc::detail {
 inline bool MachinePoweredOn = false;
 void PowerOnMachine();
 inline void EnsurePoweredOn() {
-  if (!MachinePoweredOn) PowerOnMachine();
+  if (!MachinePoweredOn) [[unlikely]] PowerOnMachine();
 }
 
 // Set while a test's port-write hook is installed; the hook itself is kept
@@ -50,11 +50,11 @@ inline std::uint64_t SyncMachine() { return SyncedToHeldReading ? LastSyncedCloc
 // What an access does before it takes effect: power the machine on at the
 // first, and for a port write run the hook.
 inline void PrepareForAccess() {
-  if (!SyncedToHeldReading) EnsurePoweredOn();
+  if (!SyncedToHeldReading) [[unlikely]] EnsurePoweredOn();
 }
 void PrepareForPortWriteAfresh(std::uint16_t port, std::uint8_t value);
 inline void PrepareForPortWrite(std::uint16_t port, std::uint8_t value) {
-  if (!SyncedToHeldReading) PrepareForPortWriteAfresh(port, value);
+  if (!SyncedToHeldReading) [[unlikely]] PrepareForPortWriteAfresh(port, value);
 }
 
 // The processor's interrupt flag and the interrupt controller's one request
@@ -79,18 +79,21 @@ inline std::uint64_t LoadedAt = 0;  // L: the count loaded shows at clock L, the
 // from 65536 (shown as 0), so the count shown at clock t is (L - t) mod 2^16:
 // a subtraction instead of the general model's switch. A new count waiting
 // for the reload changes nothing before it, and the reload, when it comes,
-// changes the programming. Found whenever the programming changes.
-inline bool PlainRateGenerator = false;
+// changes the programming. Found whenever the programming changes: the clock
+// from which the shortcut holds, L in that state and never in any other (the
+// machine's clock stays below 2^64 - 1, where a count loaded would wrap L).
+inline constexpr std::uint64_t NeverClock = ~std::uint64_t{0};
+inline std::uint64_t PlainRateGeneratorFrom = NeverClock;
 std::uint16_t CountShownByGeneralModel(std::uint64_t now);
 
 inline std::uint16_t CountShown(std::uint64_t now) {
-  if (PlainRateGenerator && now >= LoadedAt) return static_cast<std::uint16_t>(LoadedAt - now);
+  if (now >= PlainRateGeneratorFrom) [[likely]] return static_cast<std::uint16_t>(LoadedAt - now);
   return CountShownByGeneralModel(now);
 }
 
 inline void LatchCount(std::uint64_t now) {
   // A second latch before the first has been read is ignored.
-  if (CountLatched) return;
+  if (CountLatched) [[unlikely]] return;
   LatchedCount = CountShown(now);
   CountLatched = true;
 }
@@ -112,7 +115,7 @@ inline void WriteTimerControl(std::uint8_t value) {
 void WriteTimerData(std::uint8_t value);
 
 inline std::uint8_t ReadTimerData() {
-  if (StatusLatched) {
+  if (StatusLatched) [[unlikely]] {
     StatusLatched = false;
     return LatchedStatus;
   }

@@ -85,8 +85,11 @@ inline void WritePort(std::uint16_t port, std::uint8_t value) {
 }
 
 inline std::uint8_t ReadPort(std::uint16_t port) {
-  detail::PrepareForAccess();
+  // A read of channel 0 needs no power-on test of its own: before the first
+  // access its latches are clear, as after power-on, and with them clear it
+  // syncs the machine (which powers it on) before it looks at anything else.
   if (port == TimerChannel0Port) return detail::ReadTimerData();
+  detail::EnsurePoweredOn();
   return 0xFF;  // nothing answers: the bus floats high
 }
 
@@ -96,7 +99,7 @@ inline std::uint8_t ReadBiosByte(std::uint8_t offset) {
 }
 
 inline std::uint16_t ReadBiosWord(std::uint8_t offset) {
-  detail::SyncIfInterruptsEnabled();
+  if (!detail::SyncedToHeldReading) [[unlikely]] detail::SyncIfInterruptsEnabled();
   const std::uint8_t high = offset == 0xFF ? 0 : detail::BiosDataArea[offset + 1u];
   return static_cast<std::uint16_t>(detail::BiosDataArea[offset] | high << 8);
 }
@@ -109,7 +112,7 @@ inline void DisableInterrupts() {
 inline void EnableInterrupts() {
   detail::SyncMachine();
   detail::InterruptFlag = true;
-  if (detail::TimerInterruptPending) detail::ServePendingTimerInterrupt();
+  if (detail::TimerInterruptPending) [[unlikely]] detail::ServePendingTimerInterrupt();
 }
 
 inline bool InterruptsEnabled() {
