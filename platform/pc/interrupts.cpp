@@ -33,7 +33,7 @@ std::uint64_t detail::SyncMachineAfresh() {
   // The machine's time never runs back, and the timer has been brought up
   // to the last sync already.
   const std::uint64_t synced = now <= LastSyncedClock ? LastSyncedClock : SyncMachineTo(now);
-  SyncedToHeldReading = HeldReadingTaken && !PortWriteHookSet;
+  SyncedToHeldReading = HeldReadingTaken && !PortWriteHookSet && !GeneralModelOnly;
   return synced;
 }
 

@@ -49,10 +49,6 @@ std::uint64_t NextEdgeAt = 0;
 
 void ScheduleChanged() { NextEdgeAt = 0; }
 
-// With it set, the shortcut never holds and every count is read by the
-// general model.
-bool GeneralModelOnly = false;
-
 // Modes 6 and 7 are aliases of 2 and 3.
 std::uint8_t CountingMode() { return ProgrammedMode >= 6 ? static_cast<std::uint8_t>(ProgrammedMode - 4) : ProgrammedMode; }
 
@@ -245,8 +241,9 @@ void ResetIntervalTimer() {
   ProgrammingChanged();
 }
 
-void UseGeneralTimerModelOnly(bool generalOnly) {
+void UseGeneralModelOnly(bool generalOnly) {
   GeneralModelOnly = generalOnly;
+  SyncedToHeldReading = false;  // the next sync sets it again, or not
   ProgrammingChanged();
 }
 

@@ -12,6 +12,9 @@ namespace kluven::pc {
 // The parts share the state and the common paths in pc/machine_state.hpp.
 using namespace detail;
 
+// Set by UseGeneralModelOnly: no shortcut is taken.
+inline bool GeneralModelOnly = false;
+
 // The input clock. Back-to-back accesses share one host clock reading once
 // the first of them has taken it; till then a read takes the present.
 void StartInputClock(ClockSource source);

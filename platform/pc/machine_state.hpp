@@ -31,8 +31,9 @@ inline bool HeldReadingTaken = false;
 inline std::uint64_t HeldReading = 0;
 // True once a sync has brought the machine up to the held reading, until the
 // reading is forgotten: till then a sync has nothing to do. Never set while a
-// port-write hook is installed, which lets time pass at every write; so while
-// it is set an access needs no other test: the machine is on and no hook runs.
+// port-write hook is installed, which lets time pass at every write (nor
+// while a test asks for the general paths only); so while it is set an access
+// needs no other test: the machine is on and no hook runs.
 inline bool SyncedToHeldReading = false;
 inline void ForgetHeldInputClock() {
   HeldReadingTaken = false;

@@ -108,7 +108,7 @@ struct ShortcutCase {
 
 std::vector<std::uint16_t> CountsReadAfter(void (*program)(), bool generalOnly) {
   ResetMachine(ClockSource::Stepped);
-  UseGeneralTimerModelOnly(generalOnly);
+  UseGeneralModelOnly(generalOnly);
   program();
   std::vector<std::uint16_t> seen;
   constexpr std::uint64_t Steps[] = {0, 1, 1, 65533, 1, 1, 1, 3 * 65536, 12345, std::uint64_t{1} << 32, 7};
@@ -118,7 +118,7 @@ std::vector<std::uint16_t> CountsReadAfter(void (*program)(), bool generalOnly) 
     seen.push_back(ReadTwoBytes());
   }
   seen.push_back(static_cast<std::uint16_t>(TickCount()));
-  UseGeneralTimerModelOnly(false);
+  UseGeneralModelOnly(false);
   return seen;
 }
 
@@ -424,6 +424,72 @@ TEST_F(ScriptedHostClockMachine, TickCountIsLeftAloneByAClockSetBack) {
   const std::uint32_t ticks = TickCount();  // 109 ticks on
   EXPECT_EQ(TickCount(), ticks) << "set back by 3 s";
   EXPECT_EQ(TickCount(), ticks + 1) << "50 ms on from there: one tick, not the 3 s it was set back";
+}
+
+// Within back-to-back accesses the accesses after the first skip the tests
+// and syncs of the general path. On a host clock that moves by 35 ns to 20 ms
+// between readings (so ticks come between the readings, and while interrupts
+// are disabled), readings taken as the timer library takes them, with accesses
+// outside a run, a delay and a port-write hook set within one, must read what
+// the general paths read.
+unsigned PortWritesHooked = 0;
+void CountPortWrite(std::uint16_t, std::uint8_t) { ++PortWritesHooked; }
+
+std::vector<std::int64_t> HostClockOfMixedSteps() {
+  std::vector<std::int64_t> scriptNs = {0};
+  for (std::int64_t i = 1; i < 400; ++i) scriptNs.push_back(scriptNs.back() + (i % 4 == 0 ? 20'000'000 : 35 + 97 * (i % 9)));
+  return scriptNs;
+}
+
+std::vector<std::uint32_t> ReadingsOnTheHostClock(void (*program)(), bool generalOnly) {
+  constexpr int Readings = 60;
+  HostClockScriptNs = HostClockOfMixedSteps();
+  HostClockReads = 0;
+  SetHostClock(ScriptedHostClock);
+  ResetMachine(ClockSource::Host);
+  SetTickCount(0);  // not the time of day, which differs between the two runs
+  UseGeneralModelOnly(generalOnly);
+  PortWritesHooked = 0;
+  program();
+  std::vector<std::uint32_t> seen;
+  for (int i = 0; i < Readings; ++i) {
+    if (i % 5 == 3) DisableInterrupts();  // the ticks until the reading's run stay pending
+    {
+      const BackToBackAccesses accesses;
+      DisableInterrupts();
+      if (i % 7 == 4) SetPortWriteHook(CountPortWrite);
+      seen.push_back(LatchedCount());
+      seen.push_back(ReadBiosWord(BiosTickCount));
+      EnableInterrupts();
+      SetPortWriteHook(nullptr);
+      if (i % 6 == 2) {
+        seen.push_back(ReadTwoBytes());
+        DelayInputClocks(20'000);
+        seen.push_back(LatchedCount());
+        seen.push_back(ReadBiosWord(BiosTickCount));
+      }
+    }
+    if (i % 3 == 1) seen.push_back(LatchedCount());  // every access reads the host clock
+  }
+  seen.push_back(TickCount());
+  seen.push_back(PortWritesHooked);
+  UseGeneralModelOnly(false);
+  return seen;
+}
+
+TEST_F(ScriptedHostClockMachine, BackToBackAccessesReadAsTheGeneralPaths) {
+  const std::vector<ShortcutCase> cases = {
+      {"power-on: mode 3", [] {}},
+      {"mode 2, 65536, as the timer library has it", [] { Program(Mode2, 0); }},
+      {"mode 2, 1000", [] { Program(Mode2, 1000); }},
+      {"mode 2, 65536 waiting for the reload from 1000", [] {
+         Program(Mode2, 1000);
+         WriteCount(0);
+       }},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadingsOnTheHostClock(c.program, false), ReadingsOnTheHostClock(c.program, true)) << c.what;
+  }
 }
 
 TEST(HostMachine, DelayLastsAtLeastTheGivenClocks) {
