@@ -142,9 +142,10 @@ inline std::array<std::uint8_t, 256> BiosDataArea{};
 
 // The BIOS data area can change only by the tick interrupt, and none is
 // served while interrupts are disabled: then there is nothing to bring up to
-// date.
+// date, nor when the machine is synced to the held reading already.
 inline void SyncIfInterruptsEnabled() {
-  PrepareForAccess();
+  if (SyncedToHeldReading) return;
+  EnsurePoweredOn();
   if (InterruptFlag) SyncMachine();
 }
 

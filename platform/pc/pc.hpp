@@ -99,7 +99,7 @@ inline std::uint8_t ReadBiosByte(std::uint8_t offset) {
 }
 
 inline std::uint16_t ReadBiosWord(std::uint8_t offset) {
-  if (!detail::SyncedToHeldReading) [[unlikely]] detail::SyncIfInterruptsEnabled();
+  detail::SyncIfInterruptsEnabled();
   const std::uint8_t high = offset == 0xFF ? 0 : detail::BiosDataArea[offset + 1u];
   return static_cast<std::uint16_t>(detail::BiosDataArea[offset] | high << 8);
 }
