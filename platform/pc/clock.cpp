@@ -84,10 +84,8 @@ void StartInputClock(ClockSource source) {
 std::uint64_t ReadInputClockAfresh() {
   if (CurrentClockSource == ClockSource::Stepped) return SteppedClock;
   const std::uint64_t now = ReadHostInputClock();
-  if (BackToBackDepth != 0) {
-    HeldReading = now;
-    HeldReadingTaken = true;
-  }
+  HeldReading = now;
+  HeldReadingTaken = BackToBackDepth != 0;
   return now;
 }
 

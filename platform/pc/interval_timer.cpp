@@ -295,6 +295,18 @@ void detail::WriteOtherTimerControl(std::uint8_t value, std::uint64_t now) {
   ProgrammingChanged();
 }
 
+std::uint8_t detail::ReadTimerDataInGeneral() {
+  if (StatusLatched) {
+    StatusLatched = false;
+    return LatchedStatus;
+  }
+  // A latched count is held, so no time needs to pass for it.
+  const std::uint16_t value = CountLatched ? LatchedCount : CountShown(SyncMachine());
+  if (Access == LowThenHigh) return NextByteOfTwo(value);
+  CountLatched = false;
+  return static_cast<std::uint8_t>(Access == LowByteOnly ? value & 0xFF : value >> 8);
+}
+
 void detail::WriteTimerData(std::uint8_t value) {
   WriteCountByte(value, SyncMachine());
   ProgrammingChanged();

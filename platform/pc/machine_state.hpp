@@ -115,26 +115,25 @@ inline void WriteTimerControl(std::uint8_t value) {
 
 void WriteTimerData(std::uint8_t value);
 
-inline std::uint8_t ReadTimerData() {
-  if (StatusLatched) [[unlikely]] {
-    StatusLatched = false;
-    return LatchedStatus;
+// A count read low byte then high byte: the bytes alternate, and the high
+// one ends a latch.
+inline std::uint8_t NextByteOfTwo(std::uint16_t value) {
+  if (!ReadHighNext) {
+    ReadHighNext = true;
+    return static_cast<std::uint8_t>(value & 0xFF);
   }
-  // A latched count is held, so no time needs to pass for it.
-  const std::uint16_t value = CountLatched ? LatchedCount : CountShown(SyncMachine());
-  const auto low = static_cast<std::uint8_t>(value & 0xFF);
-  const auto high = static_cast<std::uint8_t>(value >> 8);
-  if (Access == LowThenHigh) {
-    if (!ReadHighNext) {
-      ReadHighNext = true;
-      return low;
-    }
-    ReadHighNext = false;
-    CountLatched = false;
-    return high;
-  }
+  ReadHighNext = false;
   CountLatched = false;
-  return Access == LowByteOnly ? low : high;
+  return static_cast<std::uint8_t>(value >> 8);
+}
+
+std::uint8_t ReadTimerDataInGeneral();
+
+inline std::uint8_t ReadTimerData() {
+  // The timer library's reads, a latched count in two bytes: the general
+  // path's steps under that condition.
+  if (CountLatched && !StatusLatched && Access == LowThenHigh) [[likely]] return NextByteOfTwo(LatchedCount);
+  return ReadTimerDataInGeneral();
 }
 
 // The 256 bytes of the BIOS data area at segment 40h.
