@@ -57,10 +57,21 @@ int PlannedRounds(const MeasurementPlan& plan, double roundNs) {
   return static_cast<int>(std::clamp(byTime, static_cast<double>(plan.minRounds), static_cast<double>(plan.maxRounds)));
 }
 
+// A processor just moved to has none of the kernel's code or data in its
+// own caches, and the first sample would pay for fetching them: one
+// untimed iteration of each arithmetic fetches them first. (Each round's
+// samples follow, so every arithmetic's last pass is still a whole run.)
+void MoveAndWarm(ProcessorPlacement& placement, int processor, const std::vector<Arithmetic*>& arithmetics) {
+  placement.MoveTo(processor);
+  for (Arithmetic* arithmetic : arithmetics) {
+    arithmetic->RunPass(1);
+  }
+}
+
 }  // namespace
 
 Measurement Measure(const std::vector<Arithmetic*>& arithmetics, const MeasurementPlan& plan, SuiteClock& hostClock,
-                    HardwareCounters* counters, Progress& progress) {
+                    HardwareCounters* counters, Progress& progress, ProcessorPlacement* placement) {
   ForwardClock clock(hostClock);
   Measurement measurement;
   const std::string count = std::to_string(arithmetics.size());
@@ -85,8 +96,13 @@ Measurement Measure(const std::vector<Arithmetic*>& arithmetics, const Measureme
   std::vector<std::size_t> order(arithmetics.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   SuiteRandom random(plan.seed);
+  const std::vector<int> processors = placement != nullptr ? placement->Allowed() : std::vector<int>{};
+  const bool spread = processors.size() > 1;
   const TimePoint begin = clock.Now();
   for (int round = 1;; ++round) {
+    if (spread) {
+      MoveAndWarm(*placement, processors[static_cast<std::size_t>(round - 1) % processors.size()], arithmetics);
+    }
     random.Shuffle(order);
     for (const std::size_t a : order) {
       ArithmeticSamples& samples = measurement.arithmetics[a];
@@ -119,6 +135,10 @@ Measurement Measure(const std::vector<Arithmetic*>& arithmetics, const Measureme
       const double passes = static_cast<double>(measurement.rounds) * static_cast<double>(measurement.arithmetics[a].batch);
       measurement.arithmetics[a].countersPerPass = CounterReading{counted[a].cycles / passes, counted[a].instructions / passes};
     }
+  }
+  if (spread) {
+    placement->Restore();
+    measurement.processors = static_cast<int>(processors.size());
   }
   measurement.clockStepsBack = clock.StepsBack();
   return measurement;

@@ -5,14 +5,16 @@
 // it last at least the minimum sample time. Then come rounds: a round
 // times one sample of every arithmetic, in a fresh random order each round
 // (seeded), so that drift, frequency changes and the neighbours' load fall
-// on all arithmetics alike, and ratios can be formed per round. Rounds go
-// on until there are at least `minRounds` and they have lasted at least
-// `minSeconds`.
+// on all arithmetics alike, and ratios can be formed per round. Given a
+// placement, round k runs on the k-th processor the process may use, in
+// turn (see processors.hpp). Rounds go on until there are at least
+// `minRounds` and they have lasted at least `minSeconds`.
 #pragma once
 
 #include "suite/arithmetic.hpp"
 #include "suite/clock.hpp"
 #include "suite/counters.hpp"
+#include "suite/processors.hpp"
 #include "suite/progress.hpp"
 
 #include <chrono>
@@ -49,11 +51,13 @@ struct ArithmeticSamples {
 struct Measurement {
   std::vector<ArithmeticSamples> arithmetics;  // in the order given
   int rounds = 0;
+  int processors = 1;               // the rounds were spread over this many
   std::int64_t clockStepsBack = 0;  // readings earlier than the one before
 };
 
-// Measures `arithmetics` by `plan` on `clock`; `counters` may be null.
+// Measures `arithmetics` by `plan` on `clock`; `counters` may be null, and
+// so may `placement` (the rounds then stay where the scheduler puts them).
 Measurement Measure(const std::vector<Arithmetic*>& arithmetics, const MeasurementPlan& plan, SuiteClock& clock,
-                    HardwareCounters* counters, Progress& progress);
+                    HardwareCounters* counters, Progress& progress, ProcessorPlacement* placement = nullptr);
 
 }  // namespace kluven::suite

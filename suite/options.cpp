@@ -22,7 +22,7 @@ namespace {
 enum OptionId {
   kArith = 1000, kIterations, kPasses, kWarmup, kFormat, kOutput, kPlot, kSteps, kQuiet, kHelp, kVersion
 };
-enum MeasurementOptionId { kSeed = 1100, kMinTime, kMinSampleTime, kTimeUnit, kCompare, kFailOnSlowdown };
+enum MeasurementOptionId { kSeed = 1100, kMinTime, kMinSampleTime, kTimeUnit, kCompare, kFailOnSlowdown, kNoSpread };
 
 const option kOptions[] = {
     {"arith", required_argument, nullptr, kArith},   {"iterations", required_argument, nullptr, kIterations},
@@ -37,6 +37,7 @@ const option kOptions[] = {
     {"time-unit", required_argument, nullptr, kTimeUnit},
     {"compare", required_argument, nullptr, kCompare},
     {"fail-on-slowdown", no_argument, nullptr, kFailOnSlowdown},
+    {"no-spread", no_argument, nullptr, kNoSpread},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -223,6 +224,9 @@ bool ApplyMeasurementOption(int id, const char* value, SuiteOptions& options, st
     case kFailOnSlowdown:
       options.failOnSlowdown = true;
       return true;
+    case kNoSpread:
+      options.spread = false;
+      return true;
     default:
       return false;
   }
@@ -347,7 +351,7 @@ std::string ExactSeconds(double seconds) {
 std::string UsageLine() {
   return "usage: kluven_suite [--arith LIST] [--iterations N] [--passes P] [--warmup W] [--min-time S] "
          "[--min-sample-time S] [--seed N] [--format table|csv|json|markdown|gbench] [--time-unit ns|us|ms|s] "
-         "[--output FILE] [--plot FILE.svg] [--compare BASELINE.json] [--fail-on-slowdown] [--steps] [--quiet] [--help] "
+         "[--output FILE] [--plot FILE.svg] [--compare BASELINE.json] [--fail-on-slowdown] [--no-spread] [--steps] [--quiet] [--help] "
          "[--version]";
 }
 
@@ -393,6 +397,8 @@ std::string HelpText() {
          "  --plot FILE.svg   also draw each arithmetic's error against the iteration and its samples (default: no plot)\n"
          "  --compare FILE    compare with a report saved by --format json (default: none)\n"
          "  --fail-on-slowdown  with --compare, exit with status 3 when an arithmetic is significantly slower (default: off)\n"
+         "  --no-spread       keep the rounds on the processor the scheduler gives (default: round k on the\n"
+         "                    k-th processor the process may use, so a run samples them all; pinned, one)\n"
          "  --steps           instead of timing: each step's error in ulps against MPFR along the run, and\n"
          "                    its part of the final error, alone and replayed (default: off; --passes and\n"
          "                    --warmup unused)\n"

@@ -34,6 +34,7 @@ struct SuiteOptions {
   std::optional<double> minSampleSeconds;     // absent: 1000 times the clock's resolution
   TimeUnit timeUnit = TimeUnit::Microseconds;
   std::string compare;                        // a saved JSON report to compare with; empty: none
+  bool spread = true;                         // rounds in turn on every processor the process may use
   bool failOnSlowdown = false;                // exit status 3 when an arithmetic is significantly slower
   bool help = false;
   bool version = false;

@@ -48,6 +48,7 @@ struct SuiteReport {
   int passes = 0;  // the least number of rounds asked for
   int warmup = 0;
   int rounds = 0;  // as run
+  int processors = 1;  // the rounds were spread over this many
   double minTimeSeconds = 0;
   double minSampleNs = 0;
   double clockResolutionNs = 0;

@@ -44,6 +44,7 @@ std::vector<Field> RunFields(const SuiteReport& report) {
           IntegerField("passes", report.passes, run),
           IntegerField("warmup", report.warmup, run),
           IntegerField("rounds", report.rounds, run),
+          IntegerField("processors", report.processors, run),
           NumberField("min_time_s", report.minTimeSeconds, run),
           NumberField("min_sample_ns", report.minSampleNs, run),
           NumberField("clock_resolution_ns", report.clockResolutionNs, run),

@@ -37,7 +37,8 @@ std::string Optional(const std::optional<double>& x, const char* format) {
 
 std::string RunSummary(const SuiteReport& report) {
   return std::to_string(report.iterations) + " iterations from 1, " + std::to_string(report.rounds) +
-         " rounds after " + std::to_string(report.warmup) + " warm-up passes, seed " + std::to_string(report.seed);
+         " rounds" + (report.processors > 1 ? " over " + std::to_string(report.processors) + " processors in turn" : "") +
+         " after " + std::to_string(report.warmup) + " warm-up passes, seed " + std::to_string(report.seed);
 }
 
 std::vector<std::pair<std::string, std::string>> HostLines(const SuiteReport& report) {

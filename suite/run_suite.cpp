@@ -118,8 +118,11 @@ SuiteReport RunSuite(const SuiteOptions& options, bool progressWanted, SuiteCloc
   plan.minSample = minSample;
   plan.seed = report.seed;
   plan.passesAfter = options.plot.empty() ? 0 : kPlotPasses;
-  const Measurement measurement = Measure(measured, plan, clock, counters.get(), progress);
+  HostPlacement placement;
+  const Measurement measurement =
+      Measure(measured, plan, clock, counters.get(), progress, options.spread ? &placement : nullptr);
   report.rounds = measurement.rounds;
+  report.processors = measurement.processors;
   report.clockStepsBack = measurement.clockStepsBack;
   for (std::size_t i = 0; i < arithmetics.size(); ++i) {
     report.results.push_back(ResultOf(*arithmetics[i], measurement.arithmetics[i], options.iterations));

@@ -86,7 +86,7 @@ void ArithmeticWarnings(const SuiteReport& report, std::vector<Warning>& warning
   }
 }
 
-void HostWarnings(const HostInfo& host, std::vector<Warning>& warnings) {
+void HostWarnings(const HostInfo& host, int processorsUsed, std::vector<Warning>& warnings) {
   if (host.load1 && host.onlineProcessors > 0 && *host.load1 >= host.onlineProcessors) {
     warnings.push_back({WarningKind::LoadedMachine,
                         "load average " + Printed("%.2f", *host.load1) + ", at or above the " +
@@ -98,7 +98,12 @@ void HostWarnings(const HostInfo& host, std::vector<Warning>& warnings) {
                         "frequency governor '" + *host.governor + "', not 'performance'",
                         "set it for the run (cpupower frequency-set -g performance, as root)"});
   }
-  if (host.affinityCount > 1) {
+  if (processorsUsed > 1) {
+    warnings.push_back({WarningKind::NotPinned,
+                        "not pinned: the rounds ran on " + std::to_string(processorsUsed) + " processors in turn (" +
+                            host.affinity + "), and the intervals include how much they differ",
+                        "for one processor's figures, pin it: taskset -c N kluven_suite ..."});
+  } else if (host.affinityCount > 1) {
     warnings.push_back({WarningKind::NotPinned,
                         "not pinned: the process may run on " + std::to_string(host.affinityCount) + " processors (" +
                             host.affinity + ")",
@@ -139,7 +144,7 @@ std::vector<Warning> DecideWarnings(const SuiteReport& report) {
                         "more rounds (--passes 6 or more)"});
   }
   ArithmeticWarnings(report, warnings);
-  HostWarnings(report.host, warnings);
+  HostWarnings(report.host, report.processors, warnings);
   if (report.clockStepsBack > 0) {
     warnings.push_back({WarningKind::ClockBackwards,
                         "the host clock went backwards " + std::to_string(report.clockStepsBack) +

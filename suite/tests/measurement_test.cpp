@@ -188,5 +188,50 @@ TEST(Measure, AClockThatStepsBackCountsAsNoTimePassed) {
   EXPECT_GE(zeros, 1U) << "the sample across the step is no time";
 }
 
+// Writes each move into the bench's log, "@N", and the restore as "@*".
+class FakePlacement final : public ProcessorPlacement {
+ public:
+  FakePlacement(std::vector<int> allowed, std::string& log) : allowed_(std::move(allowed)), log_(log) {}
+  std::vector<int> Allowed() const override { return allowed_; }
+  void MoveTo(int processor) override {
+    log_.push_back('@');
+    log_.append(std::to_string(processor));
+  }
+  void Restore() override { log_.append("@*"); }
+
+ private:
+  std::vector<int> allowed_;
+  std::string& log_;
+};
+
+TEST(Measure, RoundsRunOnTheAllowedProcessorsInTurnEachAfterAWarmingIteration) {
+  const struct {
+    std::vector<int> allowed;
+    const char* moves;
+    int processors;
+    const char* why;
+  } cases[] = {
+      {{2, 5, 9}, "@2@5@9@2@5@*", 3, "five rounds in turn on three processors, then back on all three"},
+      {{4}, "", 1, "pinned to one: never moved"},
+      {{}, "", 1, "no mask known: never moved"},
+  };
+  for (const auto& c : cases) {
+    Bench bench;
+    FakePlacement placement(c.allowed, bench.log);
+    const Measurement m = Measure({&bench.a, &bench.b, &bench.c}, Plan(), bench.clock, nullptr, bench.progress, &placement);
+    EXPECT_EQ(m.rounds, 5) << c.why;
+    EXPECT_EQ(m.processors, c.processors) << c.why;
+    std::string moves;
+    for (std::size_t at = bench.log.find('@'); at != std::string::npos; at = bench.log.find('@', at + 1)) {
+      const std::size_t end = bench.log.find_first_not_of("0123456789*", at + 1);
+      moves += bench.log.substr(at, end - at);
+      if (bench.log[at + 1] != '*') {
+        EXPECT_EQ(bench.log.substr(end, 3), "abc") << c.why << ": each arithmetic once before the round's samples";
+      }
+    }
+    EXPECT_EQ(moves, c.moves) << c.why;
+  }
+}
+
 }  // namespace
 }  // namespace kluven::suite
