@@ -179,6 +179,7 @@ void LoadCount(std::uint16_t written, std::uint64_t now) {
 void ProgrammingChanged() {
   const bool plain = !GeneralModelOnly && Counting && CountingMode() == 2 && !Bcd && Divisor == 65536;
   PlainRateGeneratorFrom = plain ? LoadedAt : NeverClock;
+  LowThenHighShortcut = !GeneralModelOnly && Access == LowThenHigh;
 }
 
 std::uint8_t Status(std::uint64_t now) {

@@ -21,6 +21,7 @@ constexpr std::uint8_t Mode3 = 0x36;
 constexpr std::uint8_t Mode2Bcd = 0x35;
 constexpr std::uint8_t LatchCommand = 0x00;
 constexpr std::uint8_t ReadBackStatus = 0xE2;  // read-back of channel 0, status only
+constexpr std::uint8_t ReadBackCountAndStatus = 0xC2;
 
 void WriteCount(std::uint16_t count) {
   WritePort(TimerChannel0Port, static_cast<std::uint8_t>(count & 0xFF));
@@ -116,6 +117,8 @@ std::vector<std::uint16_t> CountsReadAfter(void (*program)(), bool generalOnly) 
     AdvanceClock(step);
     seen.push_back(LatchedCount());
     seen.push_back(ReadTwoBytes());
+    WritePort(TimerControlPort, ReadBackCountAndStatus);  // the status is read first, then the count
+    for (int byte = 0; byte < 3; ++byte) seen.push_back(ReadPort(TimerChannel0Port));
   }
   seen.push_back(static_cast<std::uint16_t>(TickCount()));
   UseGeneralModelOnly(false);
@@ -215,6 +218,31 @@ TEST_F(SteppedMachine, LatchHoldsTheCountUntilBothBytesAreRead) {
   const std::uint8_t high = ReadPort(TimerChannel0Port);
   EXPECT_EQ(low | high << 8, 991);
   EXPECT_EQ(LatchedCount(), 981) << "once read, the next latch takes the present count";
+}
+
+struct OneByteAccessCase {
+  const char* what;
+  std::uint8_t control;
+  std::uint8_t written;
+  std::vector<std::uint8_t> bytes;  // the latched byte 10 clocks after the count, then a byte 300 clocks on
+};
+
+TEST_F(SteppedMachine, ALatchInOneByteAccessIsReadInOneByte) {
+  const std::vector<OneByteAccessCase> cases = {
+      {"low byte only: 191, then the present count, 91 after a reload", 0x14, 200, {191, 91}},
+      {"high byte only: 503 is 01F7h, then 203 is 00CBh", 0x24, 0x02, {0x01, 0x00}},
+  };
+  for (const auto& c : cases) {
+    ResetMachine(ClockSource::Stepped);
+    WritePort(TimerControlPort, c.control);
+    WritePort(TimerChannel0Port, c.written);
+    AdvanceClock(10);
+    WritePort(TimerControlPort, LatchCommand);
+    std::vector<std::uint8_t> seen = {ReadPort(TimerChannel0Port)};
+    AdvanceClock(300);
+    seen.push_back(ReadPort(TimerChannel0Port));
+    EXPECT_EQ(seen, c.bytes) << c.what;
+  }
 }
 
 TEST_F(SteppedMachine, UnlatchedReadsTakeEachByteWhenItIsRead) {
