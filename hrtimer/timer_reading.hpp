@@ -1,6 +1,7 @@
 // One reading of the interval timer, inline so that StartTimer and StopTimer
-// take it without a call: a pair then calls nothing but the host clock.
-// ReadTimerHardware is the same reading for the library's users.
+// take it without calling ReadTimerHardware, which is the same reading for
+// the library's users: a reading's one call is then the sync at its first
+// access, which reads the host clock.
 #pragma once
 
 #include <cstdint>
