@@ -1,8 +1,8 @@
 # kluven_optimise_across(<target>...): link-time optimisation of these
 # libraries, so that calls from one into another inline as calls within one
 # translation unit do. The interval timer library reaches the simulated PC
-# through a handful of port and interrupt calls per reading; inlined, a
-# start/stop pair costs little more than its two host clock reads.
+# through accesses whose common paths are inline in its header; the calls
+# behind them inline too.
 #
 # Only with GCC, whose linker plugin reads the libraries' intermediate code in
 # any program's link (Clang's needs the program's own link to ask for it, and

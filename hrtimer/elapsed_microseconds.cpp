@@ -10,10 +10,9 @@ constexpr std::int32_t TenthNanosecondsPerCount = 8381;  // 0.8381 us
 }  // namespace
 
 std::int32_t ElapsedMicroseconds(const TimerReading& start, const TimerReading& stop) {
-  // The channel counts down from the top: the count difference is start
-  // minus stop, in -65535..65535.
-  std::int32_t counts = static_cast<std::int32_t>(static_cast<std::uint16_t>(65535 - stop.PitCount)) -
-                        static_cast<std::int32_t>(static_cast<std::uint16_t>(65535 - start.PitCount));
+  // The channel counts down from the top: the counts gone by are start minus
+  // stop, in -65535..65535 ((65535 - stop) - (65535 - start), neither wraps).
+  std::int32_t counts = std::int32_t{start.PitCount} - std::int32_t{stop.PitCount};
   auto ticks = static_cast<std::uint16_t>(stop.TickWord - start.TickWord);
   if (counts < 0) {
     // The channel reloaded in between. A pass is taken as 65535 counts, and

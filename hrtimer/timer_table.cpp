@@ -1,4 +1,5 @@
 #include "hrtimer/hrtimer.hpp"
+#include "hrtimer/timer_reading.hpp"
 
 namespace kluven::hrtimer {
 
@@ -19,13 +20,13 @@ void StartTimer(TimerNumber n) {
   const auto i = static_cast<std::size_t>(n);
   TimerCount[i] = WrappingSum(TimerCount[i], 1);
   // Last, so that the bookkeeping above stays outside the measured stretch.
-  ReadTimerHardware(StartReading[i]);
+  detail::TakeReading(StartReading[i]);
 }
 
 void StopTimer(TimerNumber n) {
   if (!IsTimerNumber(n)) return;
   const auto i = static_cast<std::size_t>(n);
-  ReadTimerHardware(StopReading[i]);
+  detail::TakeReading(StopReading[i]);
   TimerTotal[i] = WrappingSum(TimerTotal[i], ElapsedMicroseconds(StartReading[i], StopReading[i]));
 }
 

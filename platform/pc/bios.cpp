@@ -10,8 +10,6 @@ namespace kluven::pc {
 
 namespace {
 
-std::array<std::uint8_t, 256> BiosDataArea{};
-
 void StoreTickCount(std::uint32_t ticks) {
   for (unsigned i = 0; i < 4; ++i) BiosDataArea[BiosTickCount + i] = static_cast<std::uint8_t>(ticks >> (8 * i));
 }
@@ -20,13 +18,6 @@ std::uint32_t StoredTickCount() {
   std::uint32_t ticks = 0;
   for (unsigned i = 0; i < 4; ++i) ticks |= std::uint32_t{BiosDataArea[BiosTickCount + i]} << (8 * i);
   return ticks;
-}
-
-// The tick count can change only by an interrupt, and none is served while
-// interrupts are disabled: then there is nothing to bring up to date.
-void SyncIfInterruptsEnabled() {
-  EnsurePoweredOn();
-  if (InterruptsEnabled()) SyncMachine();
 }
 
 }  // namespace
@@ -72,17 +63,6 @@ std::uint32_t LocalTimeOfDayInTicks() {
                        static_cast<std::uint64_t>(milliseconds);
   const std::uint64_t ticks = msOfDay * TicksPerDay / 86'400'000;
   return static_cast<std::uint32_t>(ticks % TicksPerDay);  // a leap second gives tm_sec 60
-}
-
-std::uint8_t ReadBiosByte(std::uint8_t offset) {
-  SyncIfInterruptsEnabled();
-  return BiosDataArea[offset];
-}
-
-std::uint16_t ReadBiosWord(std::uint8_t offset) {
-  SyncIfInterruptsEnabled();
-  const std::uint8_t high = offset == 0xFF ? 0 : BiosDataArea[offset + 1u];
-  return static_cast<std::uint16_t>(BiosDataArea[offset] | high << 8);
 }
 
 void WriteBiosByte(std::uint8_t offset, std::uint8_t value) {

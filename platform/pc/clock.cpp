@@ -13,8 +13,6 @@ ClockSource CurrentClockSource = ClockSource::Host;
 HostClock ReplacementHostClock = nullptr;
 std::uint64_t SteppedClock = 0;
 
-int BackToBackDepth = 0;  // back-to-back accesses in progress; they may nest
-
 constexpr std::uint64_t NanosecondsPerSecond = 1'000'000'000;
 
 // The machine's time is the sum of the host clock's forward steps since the
@@ -69,10 +67,6 @@ std::uint64_t ReadHostInputClock() {
 
 }  // namespace
 
-bool HeldReadingTaken = false;
-std::uint64_t HeldReading = 0;
-bool SyncedToHeldReading = false;
-
 void SetHostClock(HostClock clock) { ReplacementHostClock = clock; }
 
 void StartInputClock(ClockSource source) {
@@ -89,23 +83,10 @@ void StartInputClock(ClockSource source) {
 
 std::uint64_t ReadInputClockAfresh() {
   if (CurrentClockSource == ClockSource::Stepped) return SteppedClock;
-  if (BackToBackDepth == 0) return ReadHostInputClock();
-  if (!HeldReadingTaken) {
-    HeldReading = ReadHostInputClock();
-    HeldReadingTaken = true;
-  }
-  return HeldReading;
-}
-
-void ForgetHeldInputClock() {
-  HeldReadingTaken = false;
-  SyncedToHeldReading = false;
-}
-
-BackToBackAccesses::BackToBackAccesses() { ++BackToBackDepth; }
-
-BackToBackAccesses::~BackToBackAccesses() {
-  if (--BackToBackDepth == 0) ForgetHeldInputClock();
+  const std::uint64_t now = ReadHostInputClock();
+  HeldReading = now;
+  HeldReadingTaken = BackToBackDepth != 0;
+  return now;
 }
 
 std::uint64_t CurrentInputClock() {

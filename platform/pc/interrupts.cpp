@@ -6,15 +6,6 @@
 
 namespace kluven::pc {
 
-namespace {
-
-bool InterruptFlag = true;
-bool TimerInterruptPending = false;
-
-}  // namespace
-
-std::uint64_t LastSyncedClock = 0;
-
 void ResetInterrupts() {
   InterruptFlag = true;
   TimerInterruptPending = false;
@@ -36,23 +27,19 @@ std::uint64_t SyncMachineTo(std::uint64_t now) {
   return now;
 }
 
-void DisableInterrupts() {
-  SyncMachine();
-  InterruptFlag = false;
-}
-
-void EnableInterrupts() {
-  SyncMachine();
-  InterruptFlag = true;
-  if (TimerInterruptPending) {
-    TimerInterruptPending = false;
-    RunTimerTickHandler(1);
-  }
-}
-
-bool InterruptsEnabled() {
+std::uint64_t detail::SyncMachineAfresh() {
   EnsurePoweredOn();
-  return InterruptFlag;
+  const std::uint64_t now = ReadInputClock();
+  // The machine's time never runs back, and the timer has been brought up
+  // to the last sync already.
+  const std::uint64_t synced = now <= LastSyncedClock ? LastSyncedClock : SyncMachineTo(now);
+  SyncedToHeldReading = HeldReadingTaken && !PortWriteHookSet && !GeneralModelOnly;
+  return synced;
+}
+
+void detail::ServePendingTimerInterrupt() {
+  TimerInterruptPending = false;
+  RunTimerTickHandler(1);
 }
 
 }  // namespace kluven::pc

@@ -20,17 +20,14 @@ namespace kluven::pc {
 
 namespace {
 
-enum AccessMode : std::uint8_t { LowByteOnly = 1, HighByteOnly = 2, LowThenHigh = 3 };
-
-// Channel 0's state. Raw counter values are numbers 0..65536 (0..10000 in
+// Channel 0's state, with the part a latch and a read use in
+// pc/machine_state.hpp. Raw counter values are numbers 0..65536 (0..10000 in
 // BCD), with the full count N = 65536 (10000) standing for the written 0.
 std::uint8_t ProgrammedMode = 3;  // bits 3-1 of the control word as written
-AccessMode Access = LowThenHigh;
 bool Bcd = false;
 
 bool Counting = true;           // false from a control word until its count is loaded
 std::uint32_t Divisor = 65536;  // N
-std::uint64_t LoadedAt = 0;     // L
 std::uint32_t FrozenValue = 0;  // what the counter shows while it is not counting, or before L
 
 bool ReloadPending = false;  // modes 2 and 3: a new count waiting for the next reload
@@ -39,12 +36,6 @@ std::uint64_t PendingReloadAt = 0;
 
 bool WriteHighNext = false;
 std::uint8_t WrittenLowByte = 0;
-bool ReadHighNext = false;
-
-bool CountLatched = false;
-std::uint16_t LatchedCount = 0;
-bool StatusLatched = false;
-std::uint8_t LatchedStatus = 0;
 
 std::uint64_t EdgesCountedUntil = 0;
 
@@ -57,15 +48,6 @@ constexpr std::uint64_t NoEdge = ~std::uint64_t{0};
 std::uint64_t NextEdgeAt = 0;
 
 void ScheduleChanged() { NextEdgeAt = 0; }
-
-// The state the timer library keeps channel 0 in: a binary rate generator
-// dividing by 65536, counting. From L on its count falls by one per clock
-// from 65536 (shown as 0), so the count shown at clock t is (L - t) mod 2^16:
-// a subtraction instead of the general model's switch. A new count waiting
-// for the reload changes nothing before it, and the reload, when it comes,
-// changes the programming. Found whenever the programming changes.
-bool GeneralModelOnly = false;
-bool PlainRateGenerator = false;
 
 // Modes 6 and 7 are aliases of 2 and 3.
 std::uint8_t CountingMode() { return ProgrammedMode >= 6 ? static_cast<std::uint8_t>(ProgrammedMode - 4) : ProgrammedMode; }
@@ -195,25 +177,15 @@ void LoadCount(std::uint16_t written, std::uint64_t now) {
 }
 
 void ProgrammingChanged() {
-  PlainRateGenerator = !GeneralModelOnly && Counting && CountingMode() == 2 && !Bcd && Divisor == 65536;
-}
-
-std::uint16_t CountShown(std::uint64_t now) {
-  if (PlainRateGenerator && now >= LoadedAt) return static_cast<std::uint16_t>(LoadedAt - now);
-  return ShownValue(RawValue(now));
+  const bool plain = !GeneralModelOnly && Counting && CountingMode() == 2 && !Bcd && Divisor == 65536;
+  PlainRateGeneratorFrom = plain ? LoadedAt : NeverClock;
+  LowThenHighShortcut = !GeneralModelOnly && Access == LowThenHigh;
 }
 
 std::uint8_t Status(std::uint64_t now) {
   const bool nullCount = !Counting || ReloadPending || now < LoadedAt;
   return static_cast<std::uint8_t>((OutputHigh(now) ? 0x80 : 0) | (nullCount ? 0x40 : 0) | (Access << 4) |
                                    (ProgrammedMode << 1) | (Bcd ? 1 : 0));
-}
-
-void LatchCount(std::uint64_t now) {
-  // A second latch before the first has been read is ignored.
-  if (CountLatched) return;
-  LatchedCount = CountShown(now);
-  CountLatched = true;
 }
 
 void ReadBack(std::uint8_t command, std::uint64_t now) {
@@ -270,8 +242,9 @@ void ResetIntervalTimer() {
   ProgrammingChanged();
 }
 
-void UseGeneralTimerModelOnly(bool generalOnly) {
+void UseGeneralModelOnly(bool generalOnly) {
   GeneralModelOnly = generalOnly;
+  SyncedToHeldReading = false;  // the next sync sets it again, or not
   ProgrammingChanged();
 }
 
@@ -298,19 +271,16 @@ std::uint64_t AdvanceIntervalTimer(std::uint64_t now) {
   return edges;
 }
 
-void WriteTimerControl(std::uint8_t value) {
-  const std::uint64_t now = SyncMachine();
+std::uint16_t detail::CountShownByGeneralModel(std::uint64_t now) { return ShownValue(RawValue(now)); }
+
+void detail::WriteOtherTimerControl(std::uint8_t value, std::uint64_t now) {
   const auto channel = static_cast<std::uint8_t>(value >> 6);
   if (channel == 3) {
     ReadBack(value, now);
     return;
   }
   if (channel != 0) return;  // channels 1 and 2 are not modelled
-  const auto access = static_cast<std::uint8_t>((value >> 4) & 3);
-  if (access == 0) {
-    LatchCount(now);
-    return;
-  }
+  const auto access = static_cast<std::uint8_t>((value >> 4) & 3);  // not 0, the latch
   // Everything of the old programming stops here; the counter holds its
   // value until the new count has been written.
   FrozenValue = RawValue(now);
@@ -326,31 +296,21 @@ void WriteTimerControl(std::uint8_t value) {
   ProgrammingChanged();
 }
 
-void WriteTimerData(std::uint8_t value) {
-  WriteCountByte(value, SyncMachine());
-  ProgrammingChanged();
-}
-
-std::uint8_t ReadTimerData() {
+std::uint8_t detail::ReadTimerDataInGeneral() {
   if (StatusLatched) {
     StatusLatched = false;
     return LatchedStatus;
   }
   // A latched count is held, so no time needs to pass for it.
   const std::uint16_t value = CountLatched ? LatchedCount : CountShown(SyncMachine());
-  const auto low = static_cast<std::uint8_t>(value & 0xFF);
-  const auto high = static_cast<std::uint8_t>(value >> 8);
-  if (Access == LowThenHigh) {
-    if (!ReadHighNext) {
-      ReadHighNext = true;
-      return low;
-    }
-    ReadHighNext = false;
-    CountLatched = false;
-    return high;
-  }
+  if (Access == LowThenHigh) return NextByteOfTwo(value);
   CountLatched = false;
-  return Access == LowByteOnly ? low : high;
+  return static_cast<std::uint8_t>(Access == LowByteOnly ? value & 0xFF : value >> 8);
+}
+
+void detail::WriteTimerData(std::uint8_t value) {
+  WriteCountByte(value, SyncMachine());
+  ProgrammingChanged();
 }
 
 }  // namespace kluven::pc

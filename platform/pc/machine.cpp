@@ -2,9 +2,7 @@
 
 namespace kluven::pc {
 
-bool MachinePoweredOn = false;
-
-void PowerOnMachine() { ResetMachine(ClockSource::Host); }
+void detail::PowerOnMachine() { ResetMachine(ClockSource::Host); }
 
 void ResetMachine(ClockSource source) {
   MachinePoweredOn = true;
@@ -13,7 +11,7 @@ void ResetMachine(ClockSource source) {
   ResetIntervalTimer();
   // As the BIOS sets it from the real-time clock at boot.
   ResetBiosDataArea(source == ClockSource::Host ? LocalTimeOfDayInTicks() : 0);
-  CurrentPortWriteHook = nullptr;
+  SetPortWriteHook(nullptr);
 }
 
 }  // namespace kluven::pc

@@ -17,6 +17,8 @@
 
 #include <cstdint>
 
+#include "pc/machine_state.hpp"
+
 namespace kluven::pc {
 
 inline constexpr std::uint32_t InputClockHz = 1193182;
@@ -30,18 +32,18 @@ inline constexpr std::uint8_t BiosScreenColumns = 0x4A;
 inline constexpr std::uint8_t BiosTickCount = 0x6C;
 inline constexpr std::uint8_t BiosMidnightFlag = 0x70;
 
-void WritePort(std::uint16_t port, std::uint8_t value);
-std::uint8_t ReadPort(std::uint16_t port);
+inline void WritePort(std::uint16_t port, std::uint8_t value);
+inline std::uint8_t ReadPort(std::uint16_t port);
 
 // Offsets are within segment 40h. A word is little-endian; the byte past the
 // end of the area reads as 0.
-std::uint8_t ReadBiosByte(std::uint8_t offset);
-std::uint16_t ReadBiosWord(std::uint8_t offset);
+inline std::uint8_t ReadBiosByte(std::uint8_t offset);
+inline std::uint16_t ReadBiosWord(std::uint8_t offset);
 void WriteBiosByte(std::uint8_t offset, std::uint8_t value);
 
-void DisableInterrupts();
-void EnableInterrupts();
-bool InterruptsEnabled();
+inline void DisableInterrupts();
+inline void EnableInterrupts();
+inline bool InterruptsEnabled();
 
 // A few accesses made back to back, as a short run of instructions makes
 // them: while one of these lives, the accesses all take the input clock of the
@@ -54,8 +56,8 @@ bool InterruptsEnabled();
 // affected.
 class BackToBackAccesses {
  public:
-  BackToBackAccesses();
-  ~BackToBackAccesses();
+  inline BackToBackAccesses();
+  inline ~BackToBackAccesses();
   BackToBackAccesses(const BackToBackAccesses&) = delete;
   BackToBackAccesses& operator=(const BackToBackAccesses&) = delete;
 };
@@ -69,5 +71,59 @@ void DelayInputClocks(std::uint32_t clocks);
 // The BIOS set-video-mode service: records the mode at 49h and the screen
 // width at 4Ah. Bit 7 (keep the screen contents) is not stored.
 void SetVideoMode(std::uint8_t mode);
+
+// The accesses above are inline: their common paths are a few tests of the
+// state in pc/machine_state.hpp, and the rest is called from there.
+
+inline void WritePort(std::uint16_t port, std::uint8_t value) {
+  detail::PrepareForPortWrite(port, value);
+  if (port == TimerControlPort) {
+    detail::WriteTimerControl(value);
+  } else if (port == TimerChannel0Port) {
+    detail::WriteTimerData(value);
+  }
+}
+
+inline std::uint8_t ReadPort(std::uint16_t port) {
+  // A read of channel 0 needs no power-on test of its own: before the first
+  // access its latches are clear, as after power-on, and with them clear it
+  // syncs the machine (which powers it on) before it looks at anything else.
+  if (port == TimerChannel0Port) return detail::ReadTimerData();
+  detail::EnsurePoweredOn();
+  return 0xFF;  // nothing answers: the bus floats high
+}
+
+inline std::uint8_t ReadBiosByte(std::uint8_t offset) {
+  detail::SyncIfInterruptsEnabled();
+  return detail::BiosDataArea[offset];
+}
+
+inline std::uint16_t ReadBiosWord(std::uint8_t offset) {
+  detail::SyncIfInterruptsEnabled();
+  const std::uint8_t high = offset == 0xFF ? 0 : detail::BiosDataArea[offset + 1u];
+  return static_cast<std::uint16_t>(detail::BiosDataArea[offset] | high << 8);
+}
+
+inline void DisableInterrupts() {
+  detail::SyncMachine();
+  detail::InterruptFlag = false;
+}
+
+inline void EnableInterrupts() {
+  detail::SyncMachine();
+  detail::InterruptFlag = true;
+  if (detail::TimerInterruptPending) [[unlikely]] detail::ServePendingTimerInterrupt();
+}
+
+inline bool InterruptsEnabled() {
+  detail::PrepareForAccess();
+  return detail::InterruptFlag;
+}
+
+inline BackToBackAccesses::BackToBackAccesses() { ++detail::BackToBackDepth; }
+
+inline BackToBackAccesses::~BackToBackAccesses() {
+  if (--detail::BackToBackDepth == 0) detail::ForgetHeldInputClock();
+}
 
 }  // namespace kluven::pc

@@ -3,30 +3,25 @@
 
 namespace kluven::pc {
 
+namespace {
+
 PortWriteHook CurrentPortWriteHook = nullptr;
+
+}  // namespace
 
 void SetPortWriteHook(PortWriteHook hook) {
   EnsurePoweredOn();
   CurrentPortWriteHook = hook;
+  PortWriteHookSet = hook != nullptr;
+  if (PortWriteHookSet) SyncedToHeldReading = false;
 }
 
-void WritePort(std::uint16_t port, std::uint8_t value) {
+void detail::PrepareForPortWriteAfresh(std::uint16_t port, std::uint8_t value) {
   EnsurePoweredOn();
-  if (CurrentPortWriteHook != nullptr) {
+  if (PortWriteHookSet) {
     CurrentPortWriteHook(port, value);
     ForgetHeldInputClock();
   }
-  if (port == TimerControlPort) {
-    WriteTimerControl(value);
-  } else if (port == TimerChannel0Port) {
-    WriteTimerData(value);
-  }
-}
-
-std::uint8_t ReadPort(std::uint16_t port) {
-  EnsurePoweredOn();
-  if (port == TimerChannel0Port) return ReadTimerData();
-  return 0xFF;  // nothing answers: the bus floats high
 }
 
 }  // namespace kluven::pc

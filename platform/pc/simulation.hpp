@@ -30,10 +30,13 @@ void AdvanceClock(std::uint64_t inputClocks);
 // Input clocks since the last ResetMachine (or since power-on).
 std::uint64_t CurrentInputClock();
 
-// Channel 0 reads its count in the state the timer library keeps it in
-// (binary mode 2, divisor 65536) by a shortcut; with true, every read takes
-// the general model instead, so a test can hold the two side by side.
-void UseGeneralTimerModelOnly(bool generalOnly);
+// Three shortcuts: channel 0 reads its count in the state the timer library
+// keeps it in (binary mode 2, divisor 65536) by a subtraction, a latched
+// count read low then high byte takes a short path, and the accesses after
+// the first of back-to-back accesses skip the power-on, hook and sync tests
+// the first has made. With true, none is taken and every access takes the
+// general path, so a test can hold the two side by side.
+void UseGeneralModelOnly(bool generalOnly);
 
 // Writes the 32-bit tick count at 6Ch, as the BIOS does when the time is set.
 void SetTickCount(std::uint32_t ticks);

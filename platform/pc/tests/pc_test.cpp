@@ -21,6 +21,7 @@ constexpr std::uint8_t Mode3 = 0x36;
 constexpr std::uint8_t Mode2Bcd = 0x35;
 constexpr std::uint8_t LatchCommand = 0x00;
 constexpr std::uint8_t ReadBackStatus = 0xE2;  // read-back of channel 0, status only
+constexpr std::uint8_t ReadBackCountAndStatus = 0xC2;
 
 void WriteCount(std::uint16_t count) {
   WritePort(TimerChannel0Port, static_cast<std::uint8_t>(count & 0xFF));
@@ -108,7 +109,7 @@ struct ShortcutCase {
 
 std::vector<std::uint16_t> CountsReadAfter(void (*program)(), bool generalOnly) {
   ResetMachine(ClockSource::Stepped);
-  UseGeneralTimerModelOnly(generalOnly);
+  UseGeneralModelOnly(generalOnly);
   program();
   std::vector<std::uint16_t> seen;
   constexpr std::uint64_t Steps[] = {0, 1, 1, 65533, 1, 1, 1, 3 * 65536, 12345, std::uint64_t{1} << 32, 7};
@@ -116,9 +117,11 @@ std::vector<std::uint16_t> CountsReadAfter(void (*program)(), bool generalOnly) 
     AdvanceClock(step);
     seen.push_back(LatchedCount());
     seen.push_back(ReadTwoBytes());
+    WritePort(TimerControlPort, ReadBackCountAndStatus);  // the status is read first, then the count
+    for (int byte = 0; byte < 3; ++byte) seen.push_back(ReadPort(TimerChannel0Port));
   }
   seen.push_back(static_cast<std::uint16_t>(TickCount()));
-  UseGeneralTimerModelOnly(false);
+  UseGeneralModelOnly(false);
   return seen;
 }
 
@@ -215,6 +218,31 @@ TEST_F(SteppedMachine, LatchHoldsTheCountUntilBothBytesAreRead) {
   const std::uint8_t high = ReadPort(TimerChannel0Port);
   EXPECT_EQ(low | high << 8, 991);
   EXPECT_EQ(LatchedCount(), 981) << "once read, the next latch takes the present count";
+}
+
+struct OneByteAccessCase {
+  const char* what;
+  std::uint8_t control;
+  std::uint8_t written;
+  std::vector<std::uint8_t> bytes;  // the latched byte 10 clocks after the count, then a byte 300 clocks on
+};
+
+TEST_F(SteppedMachine, ALatchInOneByteAccessIsReadInOneByte) {
+  const std::vector<OneByteAccessCase> cases = {
+      {"low byte only: 191, then the present count, 91 after a reload", 0x14, 200, {191, 91}},
+      {"high byte only: 503 is 01F7h, then 203 is 00CBh", 0x24, 0x02, {0x01, 0x00}},
+  };
+  for (const auto& c : cases) {
+    ResetMachine(ClockSource::Stepped);
+    WritePort(TimerControlPort, c.control);
+    WritePort(TimerChannel0Port, c.written);
+    AdvanceClock(10);
+    WritePort(TimerControlPort, LatchCommand);
+    std::vector<std::uint8_t> seen = {ReadPort(TimerChannel0Port)};
+    AdvanceClock(300);
+    seen.push_back(ReadPort(TimerChannel0Port));
+    EXPECT_EQ(seen, c.bytes) << c.what;
+  }
 }
 
 TEST_F(SteppedMachine, UnlatchedReadsTakeEachByteWhenItIsRead) {
@@ -424,6 +452,72 @@ TEST_F(ScriptedHostClockMachine, TickCountIsLeftAloneByAClockSetBack) {
   const std::uint32_t ticks = TickCount();  // 109 ticks on
   EXPECT_EQ(TickCount(), ticks) << "set back by 3 s";
   EXPECT_EQ(TickCount(), ticks + 1) << "50 ms on from there: one tick, not the 3 s it was set back";
+}
+
+// Within back-to-back accesses the accesses after the first skip the tests
+// and syncs of the general path. On a host clock that moves by 35 ns to 20 ms
+// between readings (so ticks come between the readings, and while interrupts
+// are disabled), readings taken as the timer library takes them, with accesses
+// outside a run, a delay and a port-write hook set within one, must read what
+// the general paths read.
+unsigned PortWritesHooked = 0;
+void CountPortWrite(std::uint16_t, std::uint8_t) { ++PortWritesHooked; }
+
+std::vector<std::int64_t> HostClockOfMixedSteps() {
+  std::vector<std::int64_t> scriptNs = {0};
+  for (std::int64_t i = 1; i < 400; ++i) scriptNs.push_back(scriptNs.back() + (i % 4 == 0 ? 20'000'000 : 35 + 97 * (i % 9)));
+  return scriptNs;
+}
+
+std::vector<std::uint32_t> ReadingsOnTheHostClock(void (*program)(), bool generalOnly) {
+  constexpr int Readings = 60;
+  HostClockScriptNs = HostClockOfMixedSteps();
+  HostClockReads = 0;
+  SetHostClock(ScriptedHostClock);
+  ResetMachine(ClockSource::Host);
+  SetTickCount(0);  // not the time of day, which differs between the two runs
+  UseGeneralModelOnly(generalOnly);
+  PortWritesHooked = 0;
+  program();
+  std::vector<std::uint32_t> seen;
+  for (int i = 0; i < Readings; ++i) {
+    if (i % 5 == 3) DisableInterrupts();  // the ticks until the reading's run stay pending
+    {
+      const BackToBackAccesses accesses;
+      DisableInterrupts();
+      if (i % 7 == 4) SetPortWriteHook(CountPortWrite);
+      seen.push_back(LatchedCount());
+      seen.push_back(ReadBiosWord(BiosTickCount));
+      EnableInterrupts();
+      SetPortWriteHook(nullptr);
+      if (i % 6 == 2) {
+        seen.push_back(ReadTwoBytes());
+        DelayInputClocks(20'000);
+        seen.push_back(LatchedCount());
+        seen.push_back(ReadBiosWord(BiosTickCount));
+      }
+    }
+    if (i % 3 == 1) seen.push_back(LatchedCount());  // every access reads the host clock
+  }
+  seen.push_back(TickCount());
+  seen.push_back(PortWritesHooked);
+  UseGeneralModelOnly(false);
+  return seen;
+}
+
+TEST_F(ScriptedHostClockMachine, BackToBackAccessesReadAsTheGeneralPaths) {
+  const std::vector<ShortcutCase> cases = {
+      {"power-on: mode 3", [] {}},
+      {"mode 2, 65536, as the timer library has it", [] { Program(Mode2, 0); }},
+      {"mode 2, 1000", [] { Program(Mode2, 1000); }},
+      {"mode 2, 65536 waiting for the reload from 1000", [] {
+         Program(Mode2, 1000);
+         WriteCount(0);
+       }},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadingsOnTheHostClock(c.program, false), ReadingsOnTheHostClock(c.program, true)) << c.what;
+  }
 }
 
 TEST(HostMachine, DelayLastsAtLeastTheGivenClocks) {
