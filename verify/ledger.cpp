@@ -1,6 +1,7 @@
 #include "verify/ledger.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -303,6 +304,12 @@ bool LedgerWriter::Open(const std::string& path, const LedgerSettings& settings,
   fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd_ < 0) {
     error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  // One run at a time: a second would count units twice, and would cut off
+  // the record the first is writing as if it were torn.
+  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    error = path + (errno == EWOULDBLOCK ? std::string(": in use by another run") : ": " + std::string(std::strerror(errno)));
     return false;
   }
   struct stat st {};

@@ -186,4 +186,21 @@ TEST(Ledger, ARunWithOtherSlicesIsRefused) {
   std::remove(path.c_str());
 }
 
+TEST(Ledger, OneRunAtATime) {
+  const std::string path = TempPath("locked");
+  LedgerContents contents;
+  std::string error;
+  std::string note;
+  {
+    LedgerWriter first;
+    ASSERT_TRUE(first.Open(path, {8, -30}, contents, error, note)) << error;
+    LedgerWriter second;
+    EXPECT_FALSE(second.Open(path, {8, -30}, contents, error, note));
+    EXPECT_EQ(error, path + ": in use by another run");
+  }
+  LedgerWriter after;
+  EXPECT_TRUE(after.Open(path, {8, -30}, contents, error, note)) << "free again once the first run has ended: " << error;
+  std::remove(path.c_str());
+}
+
 }  // namespace
