@@ -1,5 +1,6 @@
-// MPI when the build has it: one session per process; without MPI (or under
-// a plain start) a single rank.
+// MPI when the build has it and a launcher started the process: one session
+// per process. Without MPI, or started plainly, a single rank, and MPI is
+// not started at all: as a singleton it would cost a plain run about 0.4 s.
 #pragma once
 
 namespace kluven::verify {
@@ -19,6 +20,7 @@ class MpiSession {
  private:
   int rank_ = 0;
   int size_ = 1;
+  [[maybe_unused]] bool started_ = false;  // MPI_Init was called (unused without MPI)
 };
 
 bool BuiltWithMpi();
