@@ -1,6 +1,7 @@
 #include "suite/host_info.hpp"
 
-#include <sched.h>
+#include "suite/processors.hpp"
+
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -75,20 +76,6 @@ std::string UtcText(std::time_t now) {
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
   return text;
-}
-
-std::vector<int> AffinityProcessors() {
-  std::vector<int> processors;
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (::sched_getaffinity(0, sizeof set, &set) == 0) {
-    for (std::size_t cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-      if (CPU_ISSET(cpu, &set)) {
-        processors.push_back(static_cast<int>(cpu));
-      }
-    }
-  }
-  return processors;
 }
 
 std::optional<std::string> Governor() {
@@ -173,7 +160,7 @@ HostInfo DescribeHost(std::time_t now) {
   host.hostName = named ? names.nodename : "";
   host.kernel = named ? std::string(names.sysname) + " " + names.release : "";
   host.onlineProcessors = static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN));
-  const std::vector<int> affinity = AffinityProcessors();
+  const std::vector<int> affinity = HostPlacement().Allowed();
   host.affinity = ProcessorList(affinity);
   host.affinityCount = static_cast<int>(affinity.size());
   host.governor = Governor();
