@@ -4,6 +4,7 @@
 #include "suite/measurement.hpp"
 #include "suite/progress.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -23,12 +24,21 @@ namespace {
 // of every step: about this many passes' time, for the progress line.
 constexpr double kPlotPasses = 2;
 
-// 1000 times the clock's resolution, a microsecond when it cannot be seen.
+// A sample shorter than a few milliseconds is as long or as short as the
+// interruptions that happen to fall in it: a scheduler tick every 4 ms at
+// 250 Hz, the hypervisor's own, a neighbour's burst. On an idle virtual
+// machine the slowest tenth of single passes of double (0.2 ms each) took
+// 4 to 12 % longer than their median, of 5 ms batches 1.5 to 2 %.
+constexpr std::chrono::nanoseconds kLeastDefaultSample = std::chrono::milliseconds(5);
+
+// 1000 times the clock's resolution (a microsecond when it cannot be seen),
+// and never less than kLeastDefaultSample.
 std::chrono::nanoseconds MinimumSample(const SuiteOptions& options, std::chrono::nanoseconds resolution) {
   if (options.minSampleSeconds) {
     return std::chrono::nanoseconds(static_cast<std::int64_t>(*options.minSampleSeconds * 1e9));
   }
-  return 1000 * (resolution.count() > 0 ? resolution : std::chrono::nanoseconds(1000));
+  const std::chrono::nanoseconds byClock = 1000 * (resolution.count() > 0 ? resolution : std::chrono::nanoseconds(1000));
+  return std::max(byClock, kLeastDefaultSample);
 }
 
 std::uint64_t DrawnSeed() {
