@@ -48,6 +48,27 @@ ArithmeticSamples Calibrate(Arithmetic& arithmetic, const MeasurementPlan& plan,
   }
 }
 
+// A processor shared with another process is taken from the suite a
+// scheduler tick (4 ms at 250 Hz) at a time, so a sample a tick or two
+// long loses none of it or most of it, while one of many ticks loses close
+// to its share: the ratio of a 40 ms sample to a 5 ms one would then
+// follow the ticks as much as the arithmetics. Lengthened to the longest,
+// every arithmetic's samples are exposed alike.
+void EqualizeSamples(std::vector<ArithmeticSamples>& arithmetics, const MeasurementPlan& plan) {
+  const std::int64_t cap = std::max<std::int64_t>(1, kMaxBatchIterations / plan.iterations);
+  double longest = 0;
+  for (const ArithmeticSamples& samples : arithmetics) {
+    longest = std::max(longest, samples.calibratedPassNs * static_cast<double>(samples.batch));
+  }
+  for (ArithmeticSamples& samples : arithmetics) {
+    if (samples.calibratedPassNs > 0) {
+      const double wanted = std::ceil(longest / samples.calibratedPassNs);
+      samples.batch = std::clamp(static_cast<std::int64_t>(std::min(wanted, 1e18)), samples.batch,
+                                 std::max(cap, samples.batch));
+    }
+  }
+}
+
 // The rounds the plan asks for, as far as the calibration can tell.
 int PlannedRounds(const MeasurementPlan& plan, double roundNs) {
   if (roundNs <= 0 || plan.minSeconds <= 0) {
@@ -83,6 +104,9 @@ Measurement Measure(const std::vector<Arithmetic*>& arithmetics, const Measureme
       progress.Update(activity, std::nullopt, clock.Now());
     }
     measurement.arithmetics.push_back(Calibrate(*arithmetics[a], plan, clock));
+  }
+  if (plan.equalSamples) {
+    EqualizeSamples(measurement.arithmetics, plan);
   }
 
   double roundNs = 0;  // one round as calibrated

@@ -2,7 +2,8 @@
 //
 // Each arithmetic first runs its warm-up passes, then is calibrated: a
 // sample times a batch of whole kernel runs (each from 1), as many as make
-// it last at least the minimum sample time. Then come rounds: a round
+// it last at least the minimum sample time; with `equalSamples`, each is
+// then lengthened to the longest arithmetic's sample. Then come rounds: a round
 // times one sample of every arithmetic, in a fresh random order each round
 // (seeded), so that drift, frequency changes and the neighbours' load fall
 // on all arithmetics alike, and ratios can be formed per round. Given a
@@ -31,6 +32,9 @@ struct MeasurementPlan {
   int maxRounds = 1;
   double minSeconds = 0;
   std::chrono::nanoseconds minSample{0};
+  // Every sample at least as long as the longest one the calibration
+  // gave (see Measure).
+  bool equalSamples = false;
   std::uint64_t seed = 0;
   // For the progress line: what follows the rounds, in passes of each
   // arithmetic (the plot).

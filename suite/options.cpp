@@ -388,8 +388,8 @@ std::string HelpText() {
          ")\n"
          "  --min-time S      the rounds last at least S seconds, up to " + std::to_string(kMaxPasses) +
          " rounds (default: " + ExactSeconds(kDefaultMinTimeSeconds) + ")\n"
-         "  --min-sample-time S  a sample lasts at least S seconds (default: 5 ms, or 1000 times the clock's\n"
-         "                    resolution where that is longer)\n"
+         "  --min-sample-time S  a sample lasts at least S seconds (default: as long as the longest arithmetic's,\n"
+         "                    and at least 5 ms and 1000 times the clock's resolution)\n"
          "  --seed N          the seed of the rounds' order (default: drawn at random; every report names it)\n"
          "  --format F        table, csv, json, markdown or gbench (Google Benchmark's JSON; not with --steps)\n"
          "                    (default: from the --output name, .json, .csv or .md, else table)\n"

@@ -51,6 +51,7 @@ struct SuiteReport {
   int processors = 1;  // the rounds were spread over this many
   double minTimeSeconds = 0;
   double minSampleNs = 0;
+  bool equalSamples = false;  // every sample lengthened to the longest arithmetic's
   double clockResolutionNs = 0;
   std::int64_t clockStepsBack = 0;
   std::uint64_t seed = 0;

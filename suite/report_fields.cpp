@@ -47,6 +47,7 @@ std::vector<Field> RunFields(const SuiteReport& report) {
           IntegerField("processors", report.processors, run),
           NumberField("min_time_s", report.minTimeSeconds, run),
           NumberField("min_sample_ns", report.minSampleNs, run),
+          BooleanField("equal_samples", report.equalSamples, run),
           NumberField("clock_resolution_ns", report.clockResolutionNs, run),
           IntegerField("clock_steps_back", report.clockStepsBack, run),
           seed,

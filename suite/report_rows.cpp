@@ -50,7 +50,8 @@ std::vector<std::pair<std::string, std::string>> HostLines(const SuiteReport& re
               : "not readable";
   const std::string hypervisor = h.hypervisor ? (*h.hypervisor ? "yes" : "no") : "cannot tell";
   std::string timing = "clock resolution " + Printed("%.0f", report.clockResolutionNs) + " ns, samples of at least " +
-                       Time(report.minSampleNs, report.timeUnit) + " " + UnitName(report.timeUnit);
+                       Time(report.minSampleNs, report.timeUnit) + " " + UnitName(report.timeUnit) +
+                       (report.equalSamples ? ", each as long as the longest arithmetic's" : "");
   timing += report.minTimeSeconds > 0 ? Printed(", rounds for at least %g s", report.minTimeSeconds) : "";
   const std::string counters =
       report.countersUnavailable.empty() ? "cycles and instructions (user space)" : "none: " + report.countersUnavailable;

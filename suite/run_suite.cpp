@@ -126,6 +126,8 @@ SuiteReport RunSuite(const SuiteOptions& options, bool progressWanted, SuiteCloc
   plan.maxRounds = std::max(options.passes, kMaxPasses);
   plan.minSeconds = options.minTimeSeconds;
   plan.minSample = minSample;
+  plan.equalSamples = !options.minSampleSeconds;
+  report.equalSamples = plan.equalSamples;
   plan.seed = report.seed;
   plan.passesAfter = options.plot.empty() ? 0 : kPlotPasses;
   HostPlacement placement;

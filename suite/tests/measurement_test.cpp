@@ -100,6 +100,20 @@ TEST(Measure, BatchesEachArithmeticToTheMinimumSampleAndTimesEveryPass) {
   EXPECT_EQ(m.clockStepsBack, 0);
 }
 
+TEST(Measure, EqualSamplesLengthenEveryBatchToTheLongestSample) {
+  Bench bench;
+  MeasurementPlan plan = Plan();
+  plan.minSample = 3000ns;  // c needs three runs, so the longest sample is 6000 ns, not c's 2000 ns pass
+  plan.equalSamples = true;
+  const Measurement m = bench.Run(plan);
+  const std::int64_t batches[] = {60, 24, 3};
+  ASSERT_EQ(m.arithmetics.size(), 3U);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(m.arithmetics[i].batch, batches[i]) << i;
+    EXPECT_EQ(m.arithmetics[i].calibratedPassNs * static_cast<double>(m.arithmetics[i].batch), 6000) << i;
+  }
+}
+
 // The log of the rounds alone, one word per round: the arithmetics in the
 // order they ran, each once.
 std::vector<std::string> Rounds(const std::string& log, int rounds) {
