@@ -31,7 +31,7 @@ struct SuiteOptions {
   bool quiet = false;
   std::optional<std::uint64_t> seed;          // absent: drawn at the start, and printed
   double minTimeSeconds = kDefaultMinTimeSeconds;  // the rounds last at least this long
-  std::optional<double> minSampleSeconds;     // absent: as long as the longest arithmetic's, and at least 5 ms and 1000 times the clock's resolution
+  std::optional<double> minSampleSeconds;     // absent: 5 ms at least, lengthened to the longest arithmetic's
   TimeUnit timeUnit = TimeUnit::Microseconds;
   std::string compare;                        // a saved JSON report to compare with; empty: none
   bool spread = true;                         // rounds in turn on every processor the process may use
