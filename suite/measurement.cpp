@@ -27,12 +27,15 @@ double TimeRuns(Arithmetic& arithmetic, std::int64_t runs, std::int32_t iteratio
   return NanosecondsBetween(start, clock.Now());
 }
 
+// The most runs a sample may batch.
+std::int64_t BatchCap(const MeasurementPlan& plan) { return std::max<std::int64_t>(1, kMaxBatchIterations / plan.iterations); }
+
 // The batch for one arithmetic, grown as Google Benchmark grows its
 // iteration count: tenfold while a trial is below a tenth of the minimum,
 // else 1.4 times the count the last trial says the minimum needs.
 ArithmeticSamples Calibrate(Arithmetic& arithmetic, const MeasurementPlan& plan, SuiteClock& clock) {
   const double minimum = static_cast<double>(plan.minSample.count());
-  const std::int64_t cap = std::max<std::int64_t>(1, kMaxBatchIterations / plan.iterations);
+  const std::int64_t cap = BatchCap(plan);
   ArithmeticSamples samples;
   std::int64_t runs = 1;
   for (;;) {
@@ -55,16 +58,15 @@ ArithmeticSamples Calibrate(Arithmetic& arithmetic, const MeasurementPlan& plan,
 // follow the ticks as much as the arithmetics. Lengthened to the longest,
 // every arithmetic's samples are exposed alike.
 void EqualizeSamples(std::vector<ArithmeticSamples>& arithmetics, const MeasurementPlan& plan) {
-  const std::int64_t cap = std::max<std::int64_t>(1, kMaxBatchIterations / plan.iterations);
+  const double cap = static_cast<double>(BatchCap(plan));
   double longest = 0;
   for (const ArithmeticSamples& samples : arithmetics) {
     longest = std::max(longest, samples.calibratedPassNs * static_cast<double>(samples.batch));
   }
   for (ArithmeticSamples& samples : arithmetics) {
     if (samples.calibratedPassNs > 0) {
-      const double wanted = std::ceil(longest / samples.calibratedPassNs);
-      samples.batch = std::clamp(static_cast<std::int64_t>(std::min(wanted, 1e18)), samples.batch,
-                                 std::max(cap, samples.batch));
+      const double wanted = std::min(std::ceil(longest / samples.calibratedPassNs), cap);
+      samples.batch = std::max(samples.batch, static_cast<std::int64_t>(wanted));
     }
   }
 }
