@@ -4,8 +4,8 @@
 // alone (integer multiplies and floating-point multiply-adds, no memory
 // traffic), or with --maths the project's own ln, exp, arctan, sin and cos
 // over consecutive arguments, as kluven_verify calls them, without the
-// reference, the ledger or anything else of the checker. tools/verify/
-// scaling.sh runs both beside kluven_verify at the same thread counts: their
+// reference, the ledger or anything else of the checker.
+// tools/measure/verify-scaling runs both beside kluven_verify at the same thread counts: their
 // efficiency at N threads is what the machine gives at that moment (a virtual
 // machine's processors may be hyperthreads, or share their host with other
 // tenants), for plain arithmetic and for the instructions of the functions
@@ -53,7 +53,7 @@ std::uint64_t Piece(std::uint64_t seed) {
 }
 
 // 2^21 consecutive arguments of one function, in the binades that
-// scaling.sh checks: ln and arctan on [8, 16), exp, sin and cos on [1, 2).
+// tools/measure/verify-scaling checks: ln and arctan on [8, 16), exp, sin and cos on [1, 2).
 double MathsPiece(unsigned index) {
   using namespace kluven::real48_detail;
   constexpr double (*kFunctions[])(double) = {&Ln, &Exp, &Arctan, &Sin, &Cos};

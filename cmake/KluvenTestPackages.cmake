@@ -7,11 +7,11 @@ if(NOT BUILD_TESTING)
 endif()
 
 # Where the missing packages come from: the host's Debian packages, or the
-# target's, unpacked by tools/cross-sysroot for a cross build.
+# target's, unpacked by tools/ci/cross-sysroot for a cross build.
 if(DEFINED KLUVEN_TARGET_PACKAGES_HINT)
   set(kluven_install_hint "${KLUVEN_TARGET_PACKAGES_HINT}")
 else()
-  set(kluven_install_hint "install them (apt-get install <package>), or run tools/run-tests, which does")
+  set(kluven_install_hint "install them (apt-get install <package>), or run tools/ci/run-tests, which does")
 endif()
 
 function(kluven_find_test_packages)

@@ -1,5 +1,5 @@
 # Shared part of the cross toolchain files: a Debian cross compiler, the
-# target's test libraries unpacked by tools/cross-sysroot, and qemu-user as the
+# target's test libraries unpacked by tools/ci/cross-sysroot, and qemu-user as the
 # emulator through which ctest runs every test program.
 #
 # The including file sets:
@@ -22,13 +22,13 @@ set(CMAKE_C_COMPILER ${kluven_gnu_triplet}-gcc)
 set(CMAKE_CXX_COMPILER ${kluven_cross_compiler})
 set(CMAKE_LIBRARY_ARCHITECTURE ${kluven_library_arch})
 
-# The target's GoogleTest, MPFR and GMP: tools/cross-sysroot unpacks them here.
+# The target's GoogleTest, MPFR and GMP: tools/ci/cross-sysroot unpacks them here.
 if(NOT KLUVEN_TARGET_ROOT)
   get_filename_component(KLUVEN_TARGET_ROOT "${CMAKE_CURRENT_LIST_DIR}/../../build/sysroot-${kluven_debian_arch}" ABSOLUTE)
 endif()
-set(KLUVEN_TARGET_ROOT "${KLUVEN_TARGET_ROOT}" CACHE PATH "Unpacked target packages (tools/cross-sysroot)")
+set(KLUVEN_TARGET_ROOT "${KLUVEN_TARGET_ROOT}" CACHE PATH "Unpacked target packages (tools/ci/cross-sysroot)")
 set(KLUVEN_TARGET_PACKAGES_HINT
-    "run tools/cross-sysroot ${kluven_debian_arch} (it unpacks libgtest-dev:${kluven_debian_arch}, libmpfr-dev:${kluven_debian_arch} and libgmp-dev:${kluven_debian_arch} into ${KLUVEN_TARGET_ROOT})")
+    "run tools/ci/cross-sysroot ${kluven_debian_arch} (it unpacks libgtest-dev:${kluven_debian_arch}, libmpfr-dev:${kluven_debian_arch} and libgmp-dev:${kluven_debian_arch} into ${KLUVEN_TARGET_ROOT})")
 
 set(CMAKE_FIND_ROOT_PATH "${KLUVEN_TARGET_ROOT}" /usr/${kluven_gnu_triplet})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

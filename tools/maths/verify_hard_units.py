@@ -3,13 +3,13 @@
 the committed worst-case tables (tools/maths/worst_cases/<fn>.txt), the N
 smallest d of each function, one unit a line (for --units @FILE).
 
-    tools/verify/hard_units.py SLICE_BITS [N] > hard.units
+    tools/maths/verify_hard_units.py SLICE_BITS [N] > hard.units
 """
 import math
 import pathlib
 import sys
 
-TABLES = pathlib.Path(__file__).resolve().parent.parent / "maths" / "worst_cases"
+TABLES = pathlib.Path(__file__).resolve().parent / "worst_cases"
 FUNCTIONS = ["ln", "exp", "arctan", "sin", "cos"]
 # The binades each function's units cover (verify/domain.cpp).
 DOMAIN = {"ln": (1, 1, -128, 126), "exp": (-1, 1, -41, 6), "arctan": (1, 1, -21, 39),
