@@ -165,6 +165,43 @@ TEST(StepErrors, Real48AndMpfrAreCorrectlyRoundedAtEveryStep) {
   }
 }
 
+// Correctly rounded is not exact: measured against a reference wider than
+// the type, the rounding of the transcendental steps and the division shows
+// as a nonzero error of at most half an ulp.
+TEST(StepErrors, ACorrectlyRoundedStepStillShowsItsRounding) {
+  const ArithmeticSteps result = MeasureLocalErrors(Real48Steps{}, "real48", 300);
+  for (const Step step : {Step::Sqrt, Step::Ln, Step::Exp, Step::Arctan, Step::Sin, Step::Cos, Step::Divide}) {
+    EXPECT_GT(Row(result, step).maxUlp, 0.25) << StepName(step);
+    EXPECT_GT(Row(result, step).meanUlp, 0.0) << StepName(step);
+  }
+}
+
+// A share is the step's part of the final error over that error, so the
+// shares and the interaction's share add up to 1, both ways.
+TEST(StepAttribution, TheSharesAreThePartsOverTheFinalError) {
+  constexpr std::int32_t kIterations = 300;
+  const struct {
+    const char* name;
+    ArithmeticSteps result;
+  } cases[] = {
+      {"real48", MeasureSteps(Real48Steps{}, "real48", kIterations)},
+      {"double", MeasureSteps(DoubleSteps{}, "double", kIterations)},
+  };
+  for (const auto& c : cases) {
+    ASSERT_NE(c.result.error, 0.0) << c.name;
+    double shares = c.result.interactionShare;
+    double sharesReplayed = c.result.interactionReplayedShare;
+    for (const StepFigures& f : c.result.steps) {
+      EXPECT_NEAR(f.share * c.result.error, f.errorAlone, 1e-9 * std::fabs(c.result.error)) << c.name << ", "
+                                                                                           << StepName(f.step);
+      shares += f.share;
+      sharesReplayed += f.shareReplayed;
+    }
+    EXPECT_NEAR(shares, 1.0, 1e-9) << c.name;
+    EXPECT_NEAR(sharesReplayed, 1.0, 1e-9) << c.name;
+  }
+}
+
 // The steps one at a time reach the final A of the arithmetic's own kernel
 // run, bit for bit: the same operations in the same order, converted to
 // MPFR exactly.
