@@ -1,7 +1,7 @@
 // The command line of kluven_suite.
 #pragma once
 
-#include "suite/time_unit.hpp"
+#include "suite/base/time_unit.hpp"
 
 #include <cstdint>
 #include <optional>

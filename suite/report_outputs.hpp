@@ -4,7 +4,7 @@
 #pragma once
 
 #include "suite/options.hpp"
-#include "suite/pending_file.hpp"
+#include "suite/base/pending_file.hpp"
 
 #include <string>
 

@@ -1,0 +1,35 @@
+// The --steps mode: each arithmetic of the list measured step by step
+// against MPFR (suite/step_error.hpp), gathered into a report.
+#pragma once
+
+#include "suite/options.hpp"
+#include "suite/steps/steps_report.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kluven::suite {
+
+class StepAnalysis {
+ public:
+  virtual ~StepAnalysis() = default;
+  // Every figure over `iterations`; `afterPhase` is called kStepPhases times.
+  virtual ArithmeticSteps Run(std::int32_t iterations, const std::function<void()>& afterPhase) const = 0;
+};
+
+// The arithmetic's own run, the exact run, one run per step, the replay.
+inline constexpr int kStepPhases = 3 + static_cast<int>(kSteps.size());
+
+// Whether this build can measure steps: it needs MPFR.
+bool StepsAvailable();
+
+// The analysis of a checked arithmetic name, or nothing with `note` saying
+// why MPFR cannot be its reference.
+std::unique_ptr<StepAnalysis> MakeStepAnalysis(const std::string& name, std::string& note);
+
+// Every arithmetic of `options`, with a progress line when `progressWanted`.
+StepsReport RunSteps(const SuiteOptions& options, bool progressWanted);
+
+}  // namespace kluven::suite
