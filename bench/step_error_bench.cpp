@@ -3,6 +3,7 @@
 // each arithmetic's share of it.
 #include "suite/arithmetics/arithmetic.hpp"
 #include "suite/options.hpp"
+#include "suite/steps/run_steps.hpp"
 #include "suite/steps/step_analysis.hpp"
 
 #include <benchmark/benchmark.h>

@@ -5,8 +5,8 @@
 //   suite_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include "suite/arithmetics/arithmetic.hpp"
 #include "suite/base/clock.hpp"
-#include "suite/measure/measurement.hpp"
 #include "suite/base/progress.hpp"
+#include "suite/measure/measurement.hpp"
 
 #include <benchmark/benchmark.h>
 

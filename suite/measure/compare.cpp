@@ -1,7 +1,6 @@
 #include "suite/measure/compare.hpp"
 
 #include "suite/base/random.hpp"
-#include "suite/report/report_fields.hpp"
 
 #include <algorithm>
 #include <cmath>

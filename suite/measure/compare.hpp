@@ -4,7 +4,7 @@
 // one side of no change, else no significant change.
 #pragma once
 
-#include "suite/report/report.hpp"
+#include "suite/measure/suite_report.hpp"
 
 #include <cstdint>
 #include <string>

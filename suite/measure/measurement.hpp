@@ -14,9 +14,9 @@
 
 #include "suite/arithmetics/arithmetic.hpp"
 #include "suite/base/clock.hpp"
+#include "suite/base/progress.hpp"
 #include "suite/measure/counters.hpp"
 #include "suite/measure/processors.hpp"
-#include "suite/base/progress.hpp"
 
 #include <chrono>
 #include <cstdint>

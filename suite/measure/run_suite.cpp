@@ -1,8 +1,9 @@
 #include "suite/measure/run_suite.hpp"
 
+#include "suite/base/progress.hpp"
 #include "suite/measure/counters.hpp"
 #include "suite/measure/measurement.hpp"
-#include "suite/base/progress.hpp"
+#include "suite/measure/warnings.hpp"
 
 #include <algorithm>
 #include <chrono>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "suite/base/clock.hpp"
-#include "suite/options.hpp"
-#include "suite/report/report.hpp"
+#include "suite/base/suite_options.hpp"
+#include "suite/measure/suite_report.hpp"
 
 namespace kluven::suite {
 
@@ -11,8 +11,5 @@ namespace kluven::suite {
 // also each arithmetic's error after every iteration. The progress line is
 // drawn when `progressWanted`, once the run has lasted ProgressDelay().
 SuiteReport RunSuite(const SuiteOptions& options, bool progressWanted, SuiteClock& clock);
-
-// The whole program: options, run, report; returns the exit status.
-int SuiteMain(int argc, char** argv);
 
 }  // namespace kluven::suite

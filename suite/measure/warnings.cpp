@@ -1,6 +1,5 @@
 #include "suite/measure/warnings.hpp"
 
-#include "suite/report/report.hpp"
 #include "suite/base/text_columns.hpp"
 
 #include <algorithm>

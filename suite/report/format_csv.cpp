@@ -3,9 +3,9 @@
 // columns are the JSON report's names flattened (report_fields.hpp); the
 // samples, warnings and comparison are left out. Fields that hold a comma,
 // quote or line end are quoted, quotes doubled; an absent figure is empty.
-#include "suite/report/text/csv_text.hpp"
-#include "suite/report/report.hpp"
+#include "suite/report/format_csv.hpp"
 #include "suite/report/report_fields.hpp"
+#include "suite/report/text/csv_text.hpp"
 
 #include <string>
 #include <vector>

@@ -3,8 +3,8 @@
 // order) and the mean, median, stddev and cv aggregates per arithmetic,
 // named "kluven_suite/<arithmetic>". Times are per pass in the report's
 // unit; the suite measures wall time only, so cpu_time repeats real_time.
+#include "suite/report/format_gbench_json.hpp"
 #include "suite/report/text/json_text.hpp"
-#include "suite/report/report.hpp"
 
 #include <cmath>
 #include <string>

@@ -1,9 +1,11 @@
 // JSON, schema_version 2 (the README has the schema): strings escaped,
 // numbers with 17 significant digits, null where a figure is absent or not
 // finite; every sample's time; the warnings as a list.
-#include "suite/report/text/json_text.hpp"
+#include "suite/report/format_json.hpp"
+#include "suite/measure/warnings.hpp"
 #include "suite/report/report.hpp"
 #include "suite/report/report_fields.hpp"
+#include "suite/report/text/json_text.hpp"
 
 #include <string>
 #include <utility>

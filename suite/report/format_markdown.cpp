@@ -1,7 +1,7 @@
 // Markdown for a document or a pull request: the run as a heading and a
 // sentence, the host as a two-column table, the accuracy, time and
 // comparison tables with figures right-aligned, and the warnings as a list.
-#include "suite/report/report.hpp"
+#include "suite/report/format_markdown.hpp"
 #include "suite/report/report_rows.hpp"
 
 #include <string>

@@ -1,8 +1,10 @@
 // The --steps report in CSV: a header row, then one row per arithmetic and
 // step, the arithmetic's figures, the run and the host repeated on each, so
 // that rows of several runs can be joined. The field names are the JSON's.
-#include "suite/report/text/csv_text.hpp"
+#include "suite/report/format_steps_csv.hpp"
+
 #include "suite/arithmetics/exact_number.hpp"
+#include "suite/report/text/csv_text.hpp"
 #include "suite/steps/steps_report.hpp"
 
 #include <cmath>

@@ -1,4 +1,5 @@
 // The --steps report in JSON, with the field names of the CSV.
+#include "suite/report/format_steps_json.hpp"
 #include "suite/report/text/json_text.hpp"
 #include "suite/steps/steps_report.hpp"
 

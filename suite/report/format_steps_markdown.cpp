@@ -1,5 +1,6 @@
 // The --steps report in Markdown: the run and host as a list, the summary
 // table, a table per arithmetic, and the notes.
+#include "suite/report/format_steps_markdown.hpp"
 #include "suite/steps/steps_cells.hpp"
 #include "suite/steps/steps_report.hpp"
 

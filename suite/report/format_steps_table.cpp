@@ -1,8 +1,10 @@
 // The --steps table for people: the run and host, which step loses most in
 // each arithmetic, then each arithmetic's steps one a row.
+#include "suite/report/format_steps_table.hpp"
+
+#include "suite/base/text_columns.hpp"
 #include "suite/steps/steps_cells.hpp"
 #include "suite/steps/steps_report.hpp"
-#include "suite/base/text_columns.hpp"
 
 #include <string>
 

@@ -2,9 +2,10 @@
 // and the time of each arithmetic, and the comparison with a saved run when
 // there is one; names left-aligned, figures right-aligned. The warnings are
 // not part of it: the program writes them on standard error.
-#include "suite/report/report.hpp"
-#include "suite/report/report_rows.hpp"
+#include "suite/report/format_table.hpp"
+
 #include "suite/base/text_columns.hpp"
+#include "suite/report/report_rows.hpp"
 
 #include <algorithm>
 #include <string>

@@ -3,7 +3,7 @@
 // bar and the median as a stroke, so that a spread is seen at a glance.
 #pragma once
 
-#include "suite/report/report.hpp"
+#include "suite/measure/suite_report.hpp"
 
 #include <cstddef>
 #include <string>

@@ -3,8 +3,9 @@
 // correct rounding marked), on the right each step's share of the final
 // error, alone and replayed, and the interactions, on the row's own linear
 // scale.
-#include "suite/steps/steps_report.hpp"
+#include "suite/report/plot_steps_svg.hpp"
 #include "suite/report/text/svg_text.hpp"
+#include "suite/steps/steps_report.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,8 @@
 // has a point per pixel column, the largest error of the column's
 // iterations, so the picture stays small for long runs; a column whose
 // errors are all zero has no point on a log scale and breaks the line.
-#include "suite/report/report.hpp"
+#include "suite/report/plot_svg.hpp"
+
 #include "suite/report/plot_samples.hpp"
 #include "suite/report/text/svg_text.hpp"
 

@@ -4,7 +4,7 @@
 // so CSV columns and flattened JSON names are the same.
 #pragma once
 
-#include "suite/report/report.hpp"
+#include "suite/measure/suite_report.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -29,8 +29,6 @@ Field BooleanField(std::string name, std::optional<bool> b, std::string group = 
 
 // The name CSV gives the field.
 std::string FlatName(const Field& field);
-
-inline constexpr int kSchemaVersion = 2;
 
 std::vector<Field> ProgramFields(const SuiteReport& report);  // schema_version, program, version
 std::vector<Field> RunFields(const SuiteReport& report);      // the group "run"

@@ -1,6 +1,7 @@
 #include "suite/report/report_rows.hpp"
 
 #include "suite/base/text_columns.hpp"
+#include "suite/report/report.hpp"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 // and Markdown), which differ only in how they lay the cells out.
 #pragma once
 
-#include "suite/report/report.hpp"
+#include "suite/measure/suite_report.hpp"
 
 #include <string>
 #include <utility>

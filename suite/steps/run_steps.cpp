@@ -1,5 +1,6 @@
 // The --steps run: every arithmetic of the list that MPFR can be the
 // reference of, the others named in a note.
+#include "suite/steps/run_steps.hpp"
 #include "suite/steps/step_analysis.hpp"
 
 #include "suite/base/progress.hpp"

@@ -1,8 +1,7 @@
-// The --steps mode: each arithmetic of the list measured step by step
-// against MPFR (suite/step_error.hpp), gathered into a report.
+// One arithmetic measured step by step against MPFR
+// (suite/steps/step_error.hpp), behind one interface for every arithmetic.
 #pragma once
 
-#include "suite/options.hpp"
 #include "suite/steps/steps_report.hpp"
 
 #include <cstdint>
@@ -28,8 +27,5 @@ bool StepsAvailable();
 // The analysis of a checked arithmetic name, or nothing with `note` saying
 // why MPFR cannot be its reference.
 std::unique_ptr<StepAnalysis> MakeStepAnalysis(const std::string& name, std::string& note);
-
-// Every arithmetic of `options`, with a progress line when `progressWanted`.
-StepsReport RunSteps(const SuiteOptions& options, bool progressWanted);
 
 }  // namespace kluven::suite

@@ -1,6 +1,6 @@
 // What --steps finds: for each arithmetic, the error of each of the kernel's
 // steps along its own run, and how much of the final error each step causes
-// alone; and the formats that write it.
+// alone.
 #pragma once
 
 #include "suite/measure/host_info.hpp"
@@ -79,13 +79,5 @@ const StepFigures& LargestShare(const ArithmeticSteps& result);
 
 // Percent with `decimals`, never shown as 100 when below it; "-" for NaN.
 std::string PercentText(double share, int decimals);
-
-std::string FormatStepsTable(const StepsReport& report);
-std::string FormatStepsCsv(const StepsReport& report);
-std::string FormatStepsJson(const StepsReport& report);
-std::string FormatStepsMarkdown(const StepsReport& report);
-// Per arithmetic, each step's largest error (log scale) and its share of
-// the final error.
-std::string PlotStepsSvg(const StepsReport& report);
 
 }  // namespace kluven::suite

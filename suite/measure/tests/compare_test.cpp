@@ -3,6 +3,7 @@
 // text that is not a report is refused.
 #include "sample_report.hpp"
 #include "suite/measure/compare.hpp"
+#include "suite/report/format_json.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,12 @@
 // The whole run on a host clock that goes back: no format shows a negative
 // or NaN time, and the report says the clock went backwards.
 #include "suite/measure/run_suite.hpp"
+#include "suite/report/format_csv.hpp"
+#include "suite/report/format_gbench_json.hpp"
+#include "suite/report/format_json.hpp"
+#include "suite/report/format_markdown.hpp"
+#include "suite/report/format_table.hpp"
+#include "suite/report/plot_svg.hpp"
 
 #include <gtest/gtest.h>
 

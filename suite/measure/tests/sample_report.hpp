@@ -3,7 +3,7 @@
 // (double did not pair with it) and with a figure that is not finite.
 #pragma once
 
-#include "suite/report/report.hpp"
+#include "suite/measure/suite_report.hpp"
 
 #include <cmath>
 #include <string>

@@ -1,7 +1,7 @@
 // Each warning from the one condition that calls for it, and none from a
 // quiet run on a pinned processor.
 #include "sample_report.hpp"
-#include "suite/report/report.hpp"
+#include "suite/measure/warnings.hpp"
 
 #include <gtest/gtest.h>
 

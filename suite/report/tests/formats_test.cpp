@@ -1,7 +1,11 @@
 // The report formats over one small report (sample_report.hpp): what each
 // must hold, and that CSV's columns are the JSON report's names flattened.
 #include "suite/measure/tests/sample_report.hpp"
-#include "suite/report/report.hpp"
+#include "suite/report/format_csv.hpp"
+#include "suite/report/format_gbench_json.hpp"
+#include "suite/report/format_json.hpp"
+#include "suite/report/format_markdown.hpp"
+#include "suite/report/format_table.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The plot's geometry: where points fall, where lines break, and what the
 // legend says.
-#include "suite/report/report.hpp"
+#include "suite/report/plot_svg.hpp"
 
 #include <gtest/gtest.h>
 

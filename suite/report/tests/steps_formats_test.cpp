@@ -1,6 +1,11 @@
 // The --steps formats over one small report: an arithmetic with an error,
 // one without (its shares undefined), a skipped arithmetic's note, and a
 // host whose fields hold a comma, a quote, a bar and an underscore.
+#include "suite/report/format_steps_csv.hpp"
+#include "suite/report/format_steps_json.hpp"
+#include "suite/report/format_steps_markdown.hpp"
+#include "suite/report/format_steps_table.hpp"
+#include "suite/report/plot_steps_svg.hpp"
 #include "suite/steps/steps_report.hpp"
 
 #include <gtest/gtest.h>
