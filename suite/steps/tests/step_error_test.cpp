@@ -3,8 +3,9 @@
 // own row and nowhere else, and the ln fault in ln's part of the final
 // error. Also: the replayed parts add up to the arithmetic's error, the
 // steps taken one by one are the kernel, the adapters round as MPFR does,
-// and the 48-bit real and MPFR are correctly rounded at every step of the
-// default run.
+// the 48-bit real and MPFR are correctly rounded at every step of the
+// default run yet show their rounding against the wider reference, and the
+// shares are the parts over the final error.
 #include "suite/arithmetics/step_adapters.hpp"
 #include "suite/steps/step_analysis.hpp"
 #include "suite/steps/step_error.hpp"
