@@ -1,9 +1,11 @@
 #include "suite/measure/compare.hpp"
 
 #include "suite/base/random.hpp"
+#include "suite/measure/statistics.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #if defined(KLUVEN_SUITE_HAS_JSON)
 #include <nlohmann/json.hpp>
@@ -11,25 +13,6 @@
 
 namespace kluven::suite {
 namespace {
-
-double MedianInPlace(std::vector<double>& values) {
-  const std::size_t middle = values.size() / 2;
-  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle), values.end());
-  const double upper = values[middle];
-  if (values.size() % 2 == 1) {
-    return upper;
-  }
-  return (*std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle)) + upper) / 2;
-}
-
-double Median(std::vector<double> values) { return MedianInPlace(values); }
-
-void Resample(const std::vector<double>& from, std::vector<double>& into, SuiteRandom& random) {
-  into.resize(from.size());
-  for (double& x : into) {
-    x = from[static_cast<std::size_t>(random.Below(from.size()))];
-  }
-}
 
 Comparison CompareSamples(const std::string& name, const std::vector<double>& baseline,
                           const std::vector<double>& samples, SuiteRandom& random) {
@@ -44,14 +27,9 @@ Comparison CompareSamples(const std::string& name, const std::vector<double>& ba
   for (int i = 0; i < kBootstrapResamples; ++i) {
     Resample(baseline, old, random);
     Resample(samples, now, random);
-    changes.push_back(MedianInPlace(now) / MedianInPlace(old) - 1);
+    changes.push_back(Median(now) / Median(old) - 1);
   }
-  std::sort(changes.begin(), changes.end());
-  // The 2.5 % and 97.5 % points of the resampled changes.
-  const auto at = [&](double q) {
-    return changes[static_cast<std::size_t>(std::floor(q * static_cast<double>(changes.size() - 1) + 0.5))];
-  };
-  c.changeInterval = {at(0.025), at(0.975)};
+  c.changeInterval = PercentileInterval(std::move(changes));
   c.verdict = c.changeInterval.low > 0   ? Verdict::Slower
               : c.changeInterval.high < 0 ? Verdict::Faster
                                           : Verdict::NoSignificantChange;

@@ -48,6 +48,11 @@ double MedianOfSorted(const std::vector<double>& sorted) {
   return sorted.size() % 2 == 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return MedianOfSorted(values);
+}
+
 Interval MedianIntervalOfSorted(const std::vector<double>& sorted) {
   const std::size_t j = MedianIntervalRank(sorted.size());
   return {sorted[j - 1], sorted[sorted.size() - j]};
@@ -91,6 +96,21 @@ RatioEstimate PairedRatio(const std::vector<double>& numerator, const std::vecto
   std::sort(logs.begin(), logs.end());
   const Interval interval = MedianIntervalOfSorted(logs);
   return {std::exp(MedianOfSorted(logs)), {std::exp(interval.low), std::exp(interval.high)}};
+}
+
+void Resample(const std::vector<double>& from, std::vector<double>& into, SuiteRandom& random) {
+  into.resize(from.size());
+  for (double& x : into) {
+    x = from[static_cast<std::size_t>(random.Below(from.size()))];
+  }
+}
+
+Interval PercentileInterval(std::vector<double> statistics) {
+  std::sort(statistics.begin(), statistics.end());
+  const auto at = [&](double q) {
+    return statistics[static_cast<std::size_t>(std::floor(q * static_cast<double>(statistics.size() - 1) + 0.5))];
+  };
+  return {at(0.025), at(0.975)};
 }
 
 }  // namespace kluven::suite

@@ -1,8 +1,11 @@
 // Figures of a set of samples, free of any output format: the summary of
 // one arithmetic's pass times, the distribution-free 95 % interval of a
-// median, outliers by Tukey's fences, and the paired ratio of two
-// arithmetics' samples from the same rounds.
+// median, outliers by Tukey's fences, the paired ratio of two
+// arithmetics' samples from the same rounds, and the bootstrap's resampling
+// and percentile interval.
 #pragma once
+
+#include "suite/base/random.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +46,8 @@ std::size_t MedianIntervalRank(std::size_t n);
 
 // The median of ascending `sorted` values and its 95 % interval.
 double MedianOfSorted(const std::vector<double>& sorted);
+// The median of `values` in any order (not empty).
+double Median(std::vector<double> values);
 Interval MedianIntervalOfSorted(const std::vector<double>& sorted);
 
 // The ratio of paired samples (the same rounds): exp of the median of
@@ -53,5 +58,13 @@ struct RatioEstimate {
   Interval interval;
 };
 RatioEstimate PairedRatio(const std::vector<double>& numerator, const std::vector<double>& denominator);
+
+// A bootstrap resample: as many values as `from` has, drawn from it with
+// replacement.
+void Resample(const std::vector<double>& from, std::vector<double>& into, SuiteRandom& random);
+
+// The 2.5 % and 97.5 % points of a bootstrap's statistics (not empty), each
+// the nearest order statistic.
+Interval PercentileInterval(std::vector<double> statistics);
 
 }  // namespace kluven::suite
