@@ -28,6 +28,9 @@ struct SampleStatistics {
   double maximum = 0;
   Interval medianInterval;  // covers the median with at least 95 %, when count >= kFewestFor95
   std::size_t outliers = 0;  // beyond Tukey's fences, 1.5 interquartile ranges outside the quartiles
+  double medianWithoutOutliers = 0;  // the median of the samples within the fences
+  double lagOneAutocorrelation = 0;  // of the samples in the order given; 0 below 3 samples
+  double effectiveCount = 0;         // n (1 - r1) / (1 + r1) for r1 > 0, else n
 };
 
 // Below this many samples no pair of order statistics covers the median
@@ -35,9 +38,24 @@ struct SampleStatistics {
 // 1 - 2^(1 - n).
 inline constexpr std::size_t kFewestFor95 = 6;
 
-// `samples` must not be empty. The median of an even count is the mean of
-// the middle two.
+// `samples` (in the order taken) must not be empty. The median of an even
+// count is the mean of the middle two. Neighbouring samples are often
+// alike (a processor's state lasts longer than a sample), and n such
+// samples tell as much as fewer independent ones: the median's interval is
+// taken at the rank for the effective count, scaled back to n.
 SampleStatistics Summarize(std::vector<double> samples);
+
+// The lag-1 autocorrelation of `series` in its order; 0 below 3 values or
+// when they are all equal.
+double LagOneAutocorrelation(const std::vector<double>& series);
+
+// n (1 - r1) / (1 + r1) for a positive lag-1 autocorrelation r1, at least 1;
+// n when r1 <= 0.
+double EffectiveCount(std::size_t n, double r1);
+
+// The 97.5 % point of Student's t with `degrees` of freedom (>= 1; a
+// fraction is rounded down, which widens).
+double StudentT975(double degrees);
 
 // The 1-based rank j of the order statistics [x(j), x(n - j + 1)] that
 // cover the median of n samples with at least 95 %: the largest j with
@@ -62,6 +80,15 @@ RatioEstimate PairedRatio(const std::vector<double>& numerator, const std::vecto
 // A bootstrap resample: as many values as `from` has, drawn from it with
 // replacement.
 void Resample(const std::vector<double>& from, std::vector<double>& into, SuiteRandom& random);
+
+// A moving-block bootstrap resample: blocks of `block` neighbours from
+// random starts, end to end, cut to the length of `from`; block 1 is the
+// plain resample.
+void BlockResample(const std::vector<double>& from, std::size_t block, std::vector<double>& into, SuiteRandom& random);
+
+// The block length for a series with lag-1 autocorrelation r1: n over the
+// effective count, rounded up.
+std::size_t BlockLength(std::size_t n, double r1);
 
 // The 2.5 % and 97.5 % points of a bootstrap's statistics (not empty), each
 // the nearest order statistic.

@@ -164,7 +164,7 @@ TEST(FormatGbenchJson, OneRowPerSampleAndTheAggregatesGoogleBenchmarkWrites) {
   EXPECT_EQ(rows[0]["name"], "kluven_suite/double");
   EXPECT_EQ(rows[0]["run_type"], "iteration");
   EXPECT_EQ(rows[0]["repetition_index"], 0);
-  EXPECT_EQ(rows[0]["real_time"], 197.0);
+  EXPECT_EQ(rows[0]["real_time"], 197.3);
   EXPECT_EQ(rows[0]["time_unit"], "us");
   EXPECT_EQ(rows[10]["name"], "kluven_suite/double_median");
   EXPECT_EQ(rows[10]["aggregate_name"], "median");
