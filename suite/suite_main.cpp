@@ -11,6 +11,7 @@
 #include "suite/base/signal_cleanup.hpp"
 #include "suite/measure/compare.hpp"
 #include "suite/measure/run_suite.hpp"
+#include "suite/measure/thread_usage.hpp"
 #include "suite/measure/warnings.hpp"
 #include "suite/options.hpp"
 #include "suite/report/format_csv.hpp"
@@ -128,7 +129,8 @@ struct RunOutput {
 
 RunOutput RunTimedMode(const SuiteOptions& options, bool progressWanted, const SavedRun& baseline) {
   SteadyClock clock;
-  SuiteReport report = RunSuite(options, progressWanted, clock);
+  HostThreadUsage usage;
+  SuiteReport report = RunSuite(options, progressWanted, clock, &usage);
   if (!options.compare.empty()) {
     report.baseline = options.compare;
     report.comparisons = CompareRuns(baseline, report.results, report.seed);

@@ -54,7 +54,13 @@ ArithmeticResult ResultOf(Arithmetic& arithmetic, const ArithmeticSamples& sampl
   result.accuracy = arithmetic.LastAccuracy(iterations);
   result.batch = samples.batch;
   result.samplesNs = samples.passNs;
+  result.cpuSamplesNs = samples.cpuPassNs;
+  result.contended = samples.contended;
   result.time = Summarize(samples.passNs);
+  const auto batch = static_cast<double>(samples.batch);
+  result.sampleMinNs = result.time.minimum * batch;
+  result.sampleMedianNs = result.time.median * batch;
+  result.trend = ThirdsTrend(samples.passNs);
   result.nanosecondsPerIteration = result.time.median / iterations;
   if (samples.countersPerPass) {
     result.cyclesPerIteration = samples.countersPerPass->cycles / iterations;
@@ -95,7 +101,7 @@ void AddTrajectories(std::vector<std::unique_ptr<Arithmetic>>& arithmetics, Suit
 
 }  // namespace
 
-SuiteReport RunSuite(const SuiteOptions& options, bool progressWanted, SuiteClock& clock) {
+SuiteReport RunSuite(const SuiteOptions& options, bool progressWanted, SuiteClock& clock, ThreadUsageClock* usage) {
   std::vector<std::unique_ptr<Arithmetic>> arithmetics;
   std::vector<Arithmetic*> measured;
   for (const std::string& name : options.arithmetics) {
@@ -133,7 +139,8 @@ SuiteReport RunSuite(const SuiteOptions& options, bool progressWanted, SuiteCloc
   plan.passesAfter = options.plot.empty() ? 0 : kPlotPasses;
   HostPlacement placement;
   const Measurement measurement =
-      Measure(measured, plan, clock, counters.get(), progress, options.spread ? &placement : nullptr);
+      Measure(measured, plan, clock, counters.get(), progress, options.spread ? &placement : nullptr, usage);
+  report.clockStalled = measurement.clockStalled;
   report.rounds = measurement.rounds;
   report.processors = measurement.processors;
   report.clockStepsBack = measurement.clockStepsBack;

@@ -3,6 +3,7 @@
 #include "suite/base/clock.hpp"
 #include "suite/base/suite_options.hpp"
 #include "suite/measure/suite_report.hpp"
+#include "suite/measure/thread_usage.hpp"
 
 namespace kluven::suite {
 
@@ -10,6 +11,8 @@ namespace kluven::suite {
 // gathers the report with its statistics and warnings; with a plot wanted,
 // also each arithmetic's error after every iteration. The progress line is
 // drawn when `progressWanted`, once the run has lasted ProgressDelay().
-SuiteReport RunSuite(const SuiteOptions& options, bool progressWanted, SuiteClock& clock);
+// Each sample's CPU time and contention are read from `usage` when given.
+SuiteReport RunSuite(const SuiteOptions& options, bool progressWanted, SuiteClock& clock,
+                     ThreadUsageClock* usage = nullptr);
 
 }  // namespace kluven::suite

@@ -75,6 +75,17 @@ double LagOneAutocorrelation(const std::vector<double>& series) {
   return squares > 0 ? lagged / squares : 0;
 }
 
+double ThirdsTrend(const std::vector<double>& series) {
+  const std::size_t third = series.size() / 3;
+  if (third < 3) {
+    return 0;
+  }
+  const auto begin = series.begin();
+  const double first = Median(std::vector<double>(begin, begin + static_cast<std::ptrdiff_t>(third)));
+  const double last = Median(std::vector<double>(series.end() - static_cast<std::ptrdiff_t>(third), series.end()));
+  return first > 0 ? last / first - 1 : 0;
+}
+
 double EffectiveCount(std::size_t n, double r1) {
   const double count = static_cast<double>(n);
   return r1 > 0 ? std::max(1.0, count * (1 - r1) / (1 + r1)) : count;

@@ -30,7 +30,11 @@ struct SampleStatistics {
   std::size_t outliers = 0;  // beyond Tukey's fences, 1.5 interquartile ranges outside the quartiles
   double medianWithoutOutliers = 0;  // the median of the samples within the fences
   double lagOneAutocorrelation = 0;  // of the samples in the order given; 0 below 3 samples
-  double effectiveCount = 0;         // n (1 - r1) / (1 + r1) for r1 > 0, else n
+  double effectiveCount = 0;         // The median of the last third of `series` over that of the first, minus
+// 1: how far the run drifted; 0 below 9 values.
+double ThirdsTrend(const std::vector<double>& series);
+
+// n (1 - r1) / (1 + r1) for r1 > 0, else n
 };
 
 // Below this many samples no pair of order statistics covers the median
@@ -48,6 +52,10 @@ SampleStatistics Summarize(std::vector<double> samples);
 // The lag-1 autocorrelation of `series` in its order; 0 below 3 values or
 // when they are all equal.
 double LagOneAutocorrelation(const std::vector<double>& series);
+
+// The median of the last third of `series` over that of the first, minus
+// 1: how far the run drifted; 0 below 9 values.
+double ThirdsTrend(const std::vector<double>& series);
 
 // n (1 - r1) / (1 + r1) for a positive lag-1 autocorrelation r1, at least 1;
 // n when r1 <= 0.

@@ -22,6 +22,11 @@ struct ArithmeticResult {
   Accuracy accuracy;
   std::int64_t batch = 1;            // kernel runs per sample
   std::vector<double> samplesNs;     // per round, a sample's time per pass
+  std::vector<double> cpuSamplesNs;  // per round, a sample's CPU time per pass; empty when not read
+  std::int64_t contended = 0;        // samples that shared their processor (measurement.hpp)
+  double sampleMinNs = 0;            // the realised sample lengths: the shortest
+  double sampleMedianNs = 0;         // and the median
+  double trend = 0;                  // the last third's median over the first third's, minus 1 (ThirdsTrend)
   SampleStatistics time;             // of the samples, nanoseconds per pass
   double nanosecondsPerIteration = 0;  // the median pass over the iterations
   std::optional<RatioEstimate> ratioToDouble;  // paired over the rounds; when double ran
@@ -56,6 +61,7 @@ struct SuiteReport {
   bool equalSamples = false;  // every sample lengthened to the longest arithmetic's
   double clockResolutionNs = 0;
   std::int64_t clockStepsBack = 0;
+  bool clockStalled = false;  // the rounds stopped because no time passed
   std::uint64_t seed = 0;
   std::string countersUnavailable;  // why there are no counter figures; empty when there are
   TimeUnit timeUnit = TimeUnit::Microseconds;

@@ -50,6 +50,7 @@ std::string GroupObject(const std::vector<Field>& fields, int depth) {
 std::string ResultObject(const ArithmeticResult& r) {
   json::Members members = MembersOf(ResultFields(r));
   members.emplace_back("samples_ns", json::Numbers(r.samplesNs));
+  members.emplace_back("cpu_samples_ns", json::Numbers(r.cpuSamplesNs));
   return json::Object(members, 2);
 }
 

@@ -44,7 +44,7 @@ std::string RunSummary(const SuiteReport& report) {
 
 std::vector<std::pair<std::string, std::string>> HostLines(const SuiteReport& report) {
   const HostInfo& h = report.host;
-  std::string frequency = h.governor ? "governor " + *h.governor : "governor not readable";
+  std::string frequency = h.governor ? "governor " + *h.governor : "governor unknown (not readable)";
   frequency += h.megahertz ? Printed(", %.0f MHz", *h.megahertz) : ", MHz not readable";
   const std::string load =
       h.load1 ? Printed("%.2f", *h.load1) + " " + Printed("%.2f", *h.load5) + " " + Printed("%.2f", *h.load15)
@@ -83,7 +83,7 @@ Rows TimeRows(const SuiteReport& report) {
   const std::string u = std::string(" ") + UnitName(unit);
   const bool counted = report.countersUnavailable.empty();
   Rows rows = {{"arithmetic", "batch", "min" + u, "median" + u, "95 % interval", "mean" + u, "sd" + u, "MAD" + u,
-                "max" + u, "outliers", "ns/iter", "x double", "95 % interval"}};
+                "max" + u, "outliers", "sample ms min/median", "contended", "ns/iter", "x double", "95 % interval"}};
   if (counted) {
     rows.front().insert(rows.front().end(), {"cycles/iter", "instr/iter"});
   }
@@ -101,6 +101,8 @@ Rows TimeRows(const SuiteReport& report) {
         Time(t.medianAbsoluteDeviation, unit),
         Time(t.maximum, unit),
         std::to_string(t.outliers),
+        Printed("%.3f", r.sampleMinNs * 1e-6) + "/" + Printed("%.3f", r.sampleMedianNs * 1e-6),
+        r.cpuSamplesNs.empty() ? "-" : std::to_string(r.contended),
         Printed("%.1f", r.nanosecondsPerIteration),
         ratio ? Printed("%.3f", ratio->value) : "-",
         ratio ? Bracketed(Printed("%.3f", ratio->interval.low), Printed("%.3f", ratio->interval.high)) : "-"};
