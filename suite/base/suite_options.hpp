@@ -13,9 +13,14 @@ namespace kluven::suite {
 enum class Format { Table, Csv, Json, Markdown, GbenchJson };
 
 inline constexpr std::int32_t kDefaultIterations = 2500;
-inline constexpr int kDefaultPasses = 15;
+inline constexpr int kDefaultPasses = 6;
 inline constexpr int kDefaultWarmup = 2;
-inline constexpr double kDefaultMinTimeSeconds = 1;
+inline constexpr double kDefaultMinTimeSeconds = 0.3;
+// A run is this many processes, each a run of its own (see processes.hpp);
+// --against runs this many pairs.
+inline constexpr int kDefaultProcesses = 3;
+inline constexpr int kDefaultAgainstPairs = 10;
+inline constexpr int kMaxProcesses = 1000;
 inline constexpr std::int32_t kMaxIterations = 100000000;
 inline constexpr int kMaxPasses = 1000000;
 
@@ -36,6 +41,9 @@ struct SuiteOptions {
   std::string compare;                        // a saved JSON report to compare with; empty: none
   bool spread = true;                         // rounds in turn on every processor the process may use
   bool failOnSlowdown = false;                // exit status 3 when an arithmetic is significantly slower
+  std::optional<int> processes;               // absent: kDefaultProcesses, or kDefaultAgainstPairs with --against
+  std::string against;                        // another build to run head to head; empty: none
+  std::optional<double> noiseThreshold;       // absent: from the spread between processes, at least 1 %
   bool help = false;
   bool version = false;
 };

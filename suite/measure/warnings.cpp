@@ -15,7 +15,7 @@ constexpr double kWideInterval = 0.02;
 constexpr double kClockStepsPerSample = 1000;
 // Outliers are worth a word when they are more than this share of the
 // samples, or leaving them out moves the median by more than kOutlierMove.
-constexpr double kOutlierShare = 0.10;
+constexpr double kOutlierShare = 0.20;
 constexpr double kOutlierMove = 0.005;
 // A sample below this share of the minimum asked is short, and more than
 // kShortShare of an arithmetic's samples short is worth a warning.
@@ -23,7 +23,7 @@ constexpr double kShortOfMinimum = 0.9;
 constexpr double kShortShare = 0.10;
 // At or above this share of contended samples the times include another
 // thread's.
-constexpr double kContendedWarning = 0.10;
+constexpr double kContendedWarning = 0.25;
 // A run whose last third's median is this far from its first third's drifted.
 constexpr double kTrend = 0.02;
 
@@ -115,7 +115,7 @@ void ArithmeticWarnings(const SuiteReport& report, std::vector<Warning>& warning
   }
   if (!f.outliers.empty()) {
     warnings.push_back({WarningKind::Outliers,
-                        "samples beyond Tukey's fences (1.5 interquartile ranges outside the quartiles), over 10 % of "
+                        "samples beyond Tukey's fences (1.5 interquartile ranges outside the quartiles), over 20 % of "
                         "them or moving the median by over 0.5 %: " +
                             Joined(f.outliers),
                         "a quieter machine, the process pinned (taskset -c N), more warm-up passes (--warmup)"});

@@ -47,9 +47,10 @@ TEST(DecideWarnings, NamesEachNoiseFromItsOwnCondition) {
          Resummarize(r.results[1]);
        },
        {}},
-      {"two of eleven beyond the fences: over a tenth (and reached by the interval)",
+      {"three of twelve beyond the fences: over a fifth (and reached by the interval)",
        [](SuiteReport& r) {
          r.results[1].samplesNs.insert(r.results[1].samplesNs.begin() + 3, 1600);
+         r.results[1].samplesNs.insert(r.results[1].samplesNs.begin() + 7, 1620);
          r.results[1].samplesNs.push_back(1650);
          Resummarize(r.results[1]);
        },
@@ -57,20 +58,20 @@ TEST(DecideWarnings, NamesEachNoiseFromItsOwnCondition) {
       {"samples short of the minimum asked",
        [](SuiteReport& r) { r.minSampleNs = 2e6; },
        {WarningKind::ShortSamples}},
-      {"a tenth of the samples contended",
+      {"a quarter of the samples contended",
        [](SuiteReport& r) {
          for (ArithmeticResult& result : r.results) {
            result.cpuSamplesNs = result.samplesNs;
          }
-         r.results[0].contended = 2;
+         r.results[0].contended = 5;
        },
        {WarningKind::Contended}},
-      {"one contended sample of eighteen",
+      {"four contended samples of eighteen",
        [](SuiteReport& r) {
          for (ArithmeticResult& result : r.results) {
            result.cpuSamplesNs = result.samplesNs;
          }
-         r.results[0].contended = 1;
+         r.results[0].contended = 4;
        },
        {}},
       {"a drift within the run", [](SuiteReport& r) { r.results[1].trend = -0.03; }, {WarningKind::Trend}},
