@@ -10,8 +10,8 @@
 #include "suite/base/quoted.hpp"
 #include "suite/base/signal_cleanup.hpp"
 #include "suite/measure/compare.hpp"
-#include "suite/measure/run_suite.hpp"
-#include "suite/measure/thread_usage.hpp"
+#include "suite/measure/saved_report.hpp"
+#include "suite/measure/timed_run.hpp"
 #include "suite/measure/warnings.hpp"
 #include "suite/options.hpp"
 #include "suite/report/format_csv.hpp"
@@ -86,7 +86,7 @@ std::string Rendered(const SuiteReport& report, Format format) {
 
 // The saved report that --compare names, read before the run so that a bad
 // one is known at once.
-bool LoadBaseline(const std::string& path, SavedRun& run, std::string& problem) {
+bool LoadBaseline(const std::string& path, std::int32_t iterations, SuiteReport& run, std::string& problem) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
@@ -94,15 +94,28 @@ bool LoadBaseline(const std::string& path, SavedRun& run, std::string& problem) 
     problem = "--compare: cannot read " + Quoted(path) + ": " + std::strerror(errno);
     return false;
   }
-  if (!ReadSavedRun(text.str(), run, problem)) {
+  if (!ReadReport(text.str(), run, problem)) {
     problem = "--compare: " + Quoted(path) + ": " + problem;
+    return false;
+  }
+  if (const std::string refusal = BaselineRefusal(run, iterations); !refusal.empty()) {
+    problem = "--compare: " + Quoted(path) + ": " + refusal;
     return false;
   }
   return true;
 }
 
+// This program, for its children: where /proc says it is, else as started.
+std::string SelfPath(const char* started) {
+  char path[4096];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string(started);
+}
+
 // Status 3: --fail-on-slowdown, and an arithmetic was significantly slower.
 constexpr int kSlowerStatus = 3;
+// Status 4: the clock never advanced, so the report holds no times.
+constexpr int kStalledClockStatus = 4;
 
 std::string RenderedSteps(const StepsReport& report, Format format) {
   switch (format) {
@@ -127,16 +140,23 @@ struct RunOutput {
   int status = 0;        // once everything is written
 };
 
-RunOutput RunTimedMode(const SuiteOptions& options, bool progressWanted, const SavedRun& baseline) {
-  SteadyClock clock;
-  HostThreadUsage usage;
-  SuiteReport report = RunSuite(options, progressWanted, clock, &usage);
-  if (!options.compare.empty()) {
-    report.baseline = options.compare;
-    report.comparisons = CompareRuns(baseline, report.results, report.seed);
+int TimedStatus(const SuiteOptions& options, const SuiteReport& report) {
+  if (report.clockStalled) {
+    return kStalledClockStatus;
   }
-  return {Rendered(report, options.format), options.plot.empty() ? "" : PlotSvg(report), "",
-          WarningLines(report.warnings), options.failOnSlowdown && AnySlower(report.comparisons) ? kSlowerStatus : 0};
+  return options.failOnSlowdown && AnySlower(report.comparisons) ? kSlowerStatus : 0;
+}
+
+bool RunTimedMode(const SuiteOptions& options, bool progressWanted, const std::string& self,
+                  const SuiteReport* baseline, RunOutput& output, std::string& problem) {
+  HostChildRunner runner;
+  SuiteReport report;
+  if (!RunTimed(options, progressWanted, runner, self, baseline, report, problem)) {
+    return false;
+  }
+  output = {Rendered(report, options.format), options.plot.empty() ? "" : PlotSvg(report), "",
+            WarningLines(report.warnings), TimedStatus(options, report)};
+  return true;
 }
 
 RunOutput RunStepsMode(const SuiteOptions& options, bool progressWanted) {
@@ -162,9 +182,9 @@ int SuiteMain(int argc, char** argv) {
     return WriteStandardOutput(std::string(kProgram) + " " + KLUVEN_SUITE_VERSION + "\n");
   }
 
-  SavedRun baseline;
-  std::string problem;
-  if (!options.compare.empty() && !LoadBaseline(options.compare, baseline, problem)) {
+  SuiteReport baseline;
+  std::string problem = ProcessesProblem(options);
+  if (!problem.empty() || (!options.compare.empty() && !LoadBaseline(options.compare, options.iterations, baseline, problem))) {
     return BadInput(problem);
   }
   ReportOutputs outputs;
@@ -172,8 +192,13 @@ int SuiteMain(int argc, char** argv) {
     return status == 2 ? BadInput(problem) : Fail(problem);
   }
   const bool progressWanted = !options.quiet && StandardErrorIsTerminal();
-  const RunOutput run =
-      options.steps ? RunStepsMode(options, progressWanted) : RunTimedMode(options, progressWanted, baseline);
+  RunOutput run;
+  if (options.steps) {
+    run = RunStepsMode(options, progressWanted);
+  } else if (!RunTimedMode(options, progressWanted, SelfPath(argv[0]), options.compare.empty() ? nullptr : &baseline, run,
+                           problem)) {
+    return Fail(problem);
+  }
   std::fputs(run.notes.c_str(), stderr);
   if (outputs.Write(run.report, run.plot, problem) != 0) {
     return Fail(problem);

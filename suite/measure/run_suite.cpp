@@ -3,6 +3,7 @@
 #include "suite/base/progress.hpp"
 #include "suite/measure/counters.hpp"
 #include "suite/measure/measurement.hpp"
+#include "suite/measure/saved_report.hpp"
 #include "suite/measure/warnings.hpp"
 
 #include <algorithm>
@@ -69,21 +70,6 @@ ArithmeticResult ResultOf(Arithmetic& arithmetic, const ArithmeticSamples& sampl
   return result;
 }
 
-void AddRatios(std::vector<ArithmeticResult>& results) {
-  for (const ArithmeticResult& reference : results) {
-    if (reference.name == "double") {
-      for (ArithmeticResult& result : results) {
-        // No ratio where no pair of rounds has a time above zero (a clock
-        // that stood still or went back).
-        const RatioEstimate ratio = PairedRatio(result.samplesNs, reference.samplesNs);
-        if (std::isfinite(ratio.value)) {
-          result.ratioToDouble = ratio;
-        }
-      }
-    }
-  }
-}
-
 void AddTrajectories(std::vector<std::unique_ptr<Arithmetic>>& arithmetics, SuiteReport& report, Progress& progress,
                      SuiteClock& clock) {
   double secondsLeft = 0;
@@ -99,15 +85,29 @@ void AddTrajectories(std::vector<std::unique_ptr<Arithmetic>>& arithmetics, Suit
   }
 }
 
-}  // namespace
-
-SuiteReport RunSuite(const SuiteOptions& options, bool progressWanted, SuiteClock& clock, ThreadUsageClock* usage) {
+std::vector<std::unique_ptr<Arithmetic>> MakeArithmetics(const SuiteOptions& options) {
   std::vector<std::unique_ptr<Arithmetic>> arithmetics;
-  std::vector<Arithmetic*> measured;
   for (const std::string& name : options.arithmetics) {
     std::string unused;  // the names were checked with the options
     arithmetics.push_back(MakeArithmetic(name, unused));
-    measured.push_back(arithmetics.back().get());
+  }
+  return arithmetics;
+}
+
+}  // namespace
+
+void AddErrorTrajectories(const SuiteOptions& options, SuiteReport& report) {
+  std::vector<std::unique_ptr<Arithmetic>> arithmetics = MakeArithmetics(options);
+  SteadyClock clock;
+  Progress progress(false, clock.Now(), ProgressDelay());
+  AddTrajectories(arithmetics, report, progress, clock);
+}
+
+SuiteReport RunSuite(const SuiteOptions& options, bool progressWanted, SuiteClock& clock, ThreadUsageClock* usage) {
+  std::vector<std::unique_ptr<Arithmetic>> arithmetics = MakeArithmetics(options);
+  std::vector<Arithmetic*> measured;
+  for (const std::unique_ptr<Arithmetic>& arithmetic : arithmetics) {
+    measured.push_back(arithmetic.get());
   }
   Progress progress(progressWanted, clock.Now(), ProgressDelay());
 
@@ -147,7 +147,7 @@ SuiteReport RunSuite(const SuiteOptions& options, bool progressWanted, SuiteCloc
   for (std::size_t i = 0; i < arithmetics.size(); ++i) {
     report.results.push_back(ResultOf(*arithmetics[i], measurement.arithmetics[i], options.iterations));
   }
-  AddRatios(report.results);
+  FinishResults(report);
   if (!options.plot.empty()) {
     AddTrajectories(arithmetics, report, progress, clock);
   }

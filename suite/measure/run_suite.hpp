@@ -15,4 +15,8 @@ namespace kluven::suite {
 SuiteReport RunSuite(const SuiteOptions& options, bool progressWanted, SuiteClock& clock,
                      ThreadUsageClock* usage = nullptr);
 
+// Each arithmetic's error after every iteration, for the plot of a report
+// whose samples were measured elsewhere (in child processes).
+void AddErrorTrajectories(const SuiteOptions& options, SuiteReport& report);
+
 }  // namespace kluven::suite

@@ -41,10 +41,14 @@ struct ArithmeticResult {
 enum class Verdict { Faster, Slower, NoSignificantChange };
 struct Comparison {
   std::string name;
-  double baselineMedianNs = 0;
+  double baselineMedianNs = 0;  // the geometric mean of the processes' medians
   double medianNs = 0;
   double change = 0;  // median over the baseline's, minus 1
   Interval changeInterval;
+  double noiseThreshold = 0;  // the interval must lie wholly beyond this, either way, for a verdict
+  int baselineProcesses = 1;
+  int processes = 1;
+  std::string intervalFrom;  // what the interval was built from, in words
   Verdict verdict = Verdict::NoSignificantChange;
 };
 
@@ -67,7 +71,10 @@ struct SuiteReport {
   TimeUnit timeUnit = TimeUnit::Microseconds;
   std::vector<ArithmeticResult> results;
   std::vector<Warning> warnings;
-  std::string baseline;  // the saved report compared with; empty when none
+  std::vector<int> processRounds;  // the rounds of each process, in the samples' order; empty: one process
+  std::string baseline;  // the saved report or the program compared with; empty when none
+  std::string baselineBuild;  // the baseline's version and build, in words
+  bool headToHead = false;    // the baseline ran as alternating processes beside this build (--against)
   std::vector<Comparison> comparisons;
 };
 

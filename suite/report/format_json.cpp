@@ -2,6 +2,7 @@
 // numbers with 17 significant digits, null where a figure is absent or not
 // finite; every sample's time; the warnings as a list.
 #include "suite/report/format_json.hpp"
+#include "suite/measure/saved_report.hpp"
 #include "suite/measure/warnings.hpp"
 #include "suite/report/report.hpp"
 #include "suite/report/report_fields.hpp"
@@ -66,6 +67,10 @@ std::string ComparisonObject(const Comparison& c) {
                  {"change", json::Number(c.change)},
                  {"change_low", json::Number(c.changeInterval.low)},
                  {"change_high", json::Number(c.changeInterval.high)},
+                 {"noise_threshold", json::Number(c.noiseThreshold)},
+                 {"baseline_processes", std::to_string(c.baselineProcesses)},
+                 {"processes", std::to_string(c.processes)},
+                 {"interval_from", json::String(c.intervalFrom)},
                  {"verdict", json::String(VerdictText(c.verdict))}},
                 json::kOneLine);
 }
@@ -76,6 +81,7 @@ std::string FormatJson(const SuiteReport& report) {
   json::Members members = MembersOf(ProgramFields(report));
   members.emplace_back("host", GroupObject(HostFields(report.host), 1));
   members.emplace_back("run", GroupObject(RunFields(report), 1));
+  members.emplace_back("processes", json::Numbers(std::vector<double>(report.processRounds.begin(), report.processRounds.end())));
   std::vector<std::string> items;
   for (const Warning& w : report.warnings) {
     items.push_back(WarningObject(w));
@@ -91,7 +97,12 @@ std::string FormatJson(const SuiteReport& report) {
     for (const Comparison& c : report.comparisons) {
       items.push_back(ComparisonObject(c));
     }
-    members.emplace_back("comparison", json::Object({{"baseline", json::String(report.baseline)}, {"results", json::Array(items, 2)}}, 1));
+    members.emplace_back("comparison", json::Object({{"baseline", json::String(report.baseline)},
+                                                     {"baseline_build", json::String(report.baselineBuild)},
+                                                     {"build", json::String(BuildText(report))},
+                                                     {"head_to_head", report.headToHead ? "true" : "false"},
+                                                     {"results", json::Array(items, 2)}},
+                                                    1));
   }
   return json::Object(members, 0) + "\n";
 }

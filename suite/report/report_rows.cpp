@@ -1,6 +1,7 @@
 #include "suite/report/report_rows.hpp"
 
 #include "suite/base/text_columns.hpp"
+#include "suite/measure/saved_report.hpp"
 #include "suite/report/report.hpp"
 
 #include <optional>
@@ -38,7 +39,9 @@ std::string Optional(const std::optional<double>& x, const char* format) {
 
 std::string RunSummary(const SuiteReport& report) {
   return std::to_string(report.iterations) + " iterations from 1, " + std::to_string(report.rounds) +
-         " rounds" + (report.processors > 1 ? " over " + std::to_string(report.processors) + " processors in turn" : "") +
+         " rounds" +
+         (report.processRounds.size() > 1 ? " in " + std::to_string(report.processRounds.size()) + " processes" : "") +
+         (report.processors > 1 ? " over " + std::to_string(report.processors) + " processors in turn" : "") +
          " after " + std::to_string(report.warmup) + " warm-up passes, seed " + std::to_string(report.seed);
 }
 
@@ -121,12 +124,19 @@ Rows ComparisonRows(const SuiteReport& report) {
   }
   const TimeUnit unit = report.timeUnit;
   const std::string u = std::string(" ") + UnitName(unit);
-  Rows rows = {{"arithmetic", "baseline median" + u, "median" + u, "change", "95 % interval", "verdict"}};
+  Rows rows = {{"arithmetic", "baseline median" + u, "median" + u, "change", "95 % interval", "verdict", "threshold",
+                "interval from"}};
   for (const Comparison& c : report.comparisons) {
     rows.push_back({c.name, Time(c.baselineMedianNs, unit), Time(c.medianNs, unit), Percent(c.change),
-                    Bracketed(Percent(c.changeInterval.low), Percent(c.changeInterval.high)), VerdictText(c.verdict)});
+                    Bracketed(Percent(c.changeInterval.low), Percent(c.changeInterval.high)), VerdictText(c.verdict),
+                    Printed("%.1f %%", 100 * c.noiseThreshold), c.intervalFrom});
   }
   return rows;
+}
+
+std::string ComparedWith(const SuiteReport& report) {
+  return report.baseline + (report.headToHead ? ", head to head" : "") + " (" + report.baselineBuild + "; this run " +
+         BuildText(report) + ")";
 }
 
 }  // namespace kluven::suite
