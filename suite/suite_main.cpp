@@ -126,21 +126,23 @@ struct RunOutput {
   int status = 0;        // once everything is written
 };
 
-RunOutput RunTimedMode(const SuiteOptions& options, bool progressWanted, const SavedRun& baseline) {
+RunOutput RunTimedMode(const TimingPlan& timing, const OutputPlan& output, bool progressWanted,
+                       const SavedRun& baseline) {
   SteadyClock clock;
-  SuiteReport report = RunSuite(options, progressWanted, clock);
-  if (!options.compare.empty()) {
-    report.baseline = options.compare;
+  SuiteReport report = RunSuite(timing, progressWanted, clock);
+  report.timeUnit = output.timeUnit;
+  if (!output.baseline.empty()) {
+    report.baseline = output.baseline;
     report.comparisons = CompareRuns(baseline, report.results, report.seed);
   }
-  return {Rendered(report, options.format), options.plot.empty() ? "" : PlotSvg(report), "",
-          WarningLines(report.warnings), options.failOnSlowdown && AnySlower(report.comparisons) ? kSlowerStatus : 0};
+  return {Rendered(report, output.format), output.plot.empty() ? "" : PlotSvg(report), "",
+          WarningLines(report.warnings), output.failOnSlowdown && AnySlower(report.comparisons) ? kSlowerStatus : 0};
 }
 
-RunOutput RunStepsMode(const SuiteOptions& options, bool progressWanted) {
-  const StepsReport report = RunSteps(options, progressWanted);
-  return {RenderedSteps(report, options.format), options.plot.empty() ? "" : PlotStepsSvg(report),
-          options.format == Format::Table ? NoteLines(report) : "", "", 0};
+RunOutput RunStepsMode(const StepsPlan& steps, const OutputPlan& output, bool progressWanted) {
+  const StepsReport report = RunSteps(steps, progressWanted);
+  return {RenderedSteps(report, output.format), output.plot.empty() ? "" : PlotStepsSvg(report),
+          output.format == Format::Table ? NoteLines(report) : "", "", 0};
 }
 
 }  // namespace
@@ -149,29 +151,29 @@ int SuiteMain(int argc, char** argv) {
   IgnoreBrokenPipes();
   InstallSignalCleanup();
   const ParsedOptions parsed = ParseOptions(argc, argv);
-  if (!parsed.options) {
+  if (!parsed.plan) {
     return BadInput(parsed.problem);
   }
-  const SuiteOptions& options = *parsed.options;
-  if (options.help) {
+  const SuitePlan& plan = *parsed.plan;
+  if (plan.task == Task::Help) {
     return WriteStandardOutput(HelpText());
   }
-  if (options.version) {
+  if (plan.task == Task::Version) {
     return WriteStandardOutput(std::string(kProgram) + " " + KLUVEN_SUITE_VERSION + "\n");
   }
 
   SavedRun baseline;
   std::string problem;
-  if (!options.compare.empty() && !LoadBaseline(options.compare, baseline, problem)) {
+  if (!plan.output.baseline.empty() && !LoadBaseline(plan.output.baseline, baseline, problem)) {
     return BadInput(problem);
   }
   ReportOutputs outputs;
-  if (const int status = outputs.Open(options, problem); status != 0) {
+  if (const int status = outputs.Open(plan.output, problem); status != 0) {
     return status == 2 ? BadInput(problem) : Fail(problem);
   }
-  const bool progressWanted = !options.quiet && StandardErrorIsTerminal();
-  const RunOutput run =
-      options.steps ? RunStepsMode(options, progressWanted) : RunTimedMode(options, progressWanted, baseline);
+  const bool progressWanted = plan.output.progress && StandardErrorIsTerminal();
+  const RunOutput run = plan.task == Task::Steps ? RunStepsMode(plan.steps, plan.output, progressWanted)
+                                                 : RunTimedMode(plan.timing, plan.output, progressWanted, baseline);
   std::fputs(run.notes.c_str(), stderr);
   if (outputs.Write(run.report, run.plot, problem) != 0) {
     return Fail(problem);

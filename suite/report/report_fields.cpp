@@ -40,12 +40,12 @@ std::vector<Field> RunFields(const SuiteReport& report) {
   const std::string run = "run";
   Field seed = IntegerField("seed", 0, run);
   seed.text = std::to_string(report.seed);  // all 64 bits
-  return {IntegerField("iterations", report.iterations, run),
-          IntegerField("passes", report.passes, run),
-          IntegerField("warmup", report.warmup, run),
+  return {IntegerField("iterations", report.plan.iterations, run),
+          IntegerField("passes", report.plan.leastRounds, run),
+          IntegerField("warmup", report.plan.warmupPasses, run),
           IntegerField("rounds", report.rounds, run),
           IntegerField("processors", report.processors, run),
-          NumberField("min_time_s", report.minTimeSeconds, run),
+          NumberField("min_time_s", report.plan.minTimeSeconds, run),
           NumberField("min_sample_ns", report.minSampleNs, run),
           BooleanField("equal_samples", report.equalSamples, run),
           NumberField("clock_resolution_ns", report.clockResolutionNs, run),

@@ -37,9 +37,9 @@ std::string Optional(const std::optional<double>& x, const char* format) {
 }  // namespace
 
 std::string RunSummary(const SuiteReport& report) {
-  return std::to_string(report.iterations) + " iterations from 1, " + std::to_string(report.rounds) +
+  return std::to_string(report.plan.iterations) + " iterations from 1, " + std::to_string(report.rounds) +
          " rounds" + (report.processors > 1 ? " over " + std::to_string(report.processors) + " processors in turn" : "") +
-         " after " + std::to_string(report.warmup) + " warm-up passes, seed " + std::to_string(report.seed);
+         " after " + std::to_string(report.plan.warmupPasses) + " warm-up passes, seed " + std::to_string(report.seed);
 }
 
 std::vector<std::pair<std::string, std::string>> HostLines(const SuiteReport& report) {
@@ -53,7 +53,7 @@ std::vector<std::pair<std::string, std::string>> HostLines(const SuiteReport& re
   std::string timing = "clock resolution " + Printed("%.0f", report.clockResolutionNs) + " ns, samples of at least " +
                        Time(report.minSampleNs, report.timeUnit) + " " + UnitName(report.timeUnit) +
                        (report.equalSamples ? ", each as long as the longest arithmetic's" : "");
-  timing += report.minTimeSeconds > 0 ? Printed(", rounds for at least %g s", report.minTimeSeconds) : "";
+  timing += report.plan.minTimeSeconds > 0 ? Printed(", rounds for at least %g s", report.plan.minTimeSeconds) : "";
   const std::string counters =
       report.countersUnavailable.empty() ? "cycles and instructions (user space)" : "none: " + report.countersUnavailable;
   return {{"processor", h.processor},
