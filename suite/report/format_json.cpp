@@ -4,7 +4,8 @@
 #include "suite/report/format_json.hpp"
 #include "suite/measure/warnings.hpp"
 #include "suite/report/report.hpp"
-#include "suite/report/report_fields.hpp"
+#include "suite/report/host_fields.hpp"
+#include "suite/report/timing_fields.hpp"
 #include "suite/report/text/json_text.hpp"
 
 #include <string>
@@ -14,41 +15,8 @@
 namespace kluven::suite {
 namespace {
 
-std::string Value(const Field& field) {
-  return field.isNull ? "null" : field.isString ? json::String(field.text) : field.text;
-}
-
-// Fields as members; the fields of one group, which follow each other,
-// become one object on one line under the group's name.
-json::Members MembersOf(const std::vector<Field>& fields) {
-  json::Members members;
-  for (std::size_t i = 0; i < fields.size();) {
-    if (fields[i].group.empty()) {
-      members.emplace_back(fields[i].name, Value(fields[i]));
-      ++i;
-      continue;
-    }
-    json::Members group;
-    const std::string& name = fields[i].group;
-    for (; i < fields.size() && fields[i].group == name; ++i) {
-      group.emplace_back(fields[i].name, Value(fields[i]));
-    }
-    members.emplace_back(name, json::Object(group, json::kOneLine));
-  }
-  return members;
-}
-
-// A group's fields as an object of its own, a member a line.
-std::string GroupObject(const std::vector<Field>& fields, int depth) {
-  json::Members members;
-  for (const Field& field : fields) {
-    members.emplace_back(field.name, Value(field));
-  }
-  return json::Object(members, depth);
-}
-
 std::string ResultObject(const ArithmeticResult& r) {
-  json::Members members = MembersOf(ResultFields(r));
+  json::Members members = JsonMembers(ResultFields(r));
   members.emplace_back("samples_ns", json::Numbers(r.samplesNs));
   return json::Object(members, 2);
 }
@@ -72,9 +40,9 @@ std::string ComparisonObject(const Comparison& c) {
 }  // namespace
 
 std::string FormatJson(const SuiteReport& report) {
-  json::Members members = MembersOf(ProgramFields(report));
-  members.emplace_back("host", GroupObject(HostFields(report.host), 1));
-  members.emplace_back("run", GroupObject(RunFields(report), 1));
+  json::Members members = JsonMembers(ProgramFields(report));
+  members.emplace_back("host", JsonObject(HostFields(report.host, "host"), 1));
+  members.emplace_back("run", JsonObject(RunFields(report), 1));
   std::vector<std::string> items;
   for (const Warning& w : report.warnings) {
     items.push_back(WarningObject(w));

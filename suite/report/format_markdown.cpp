@@ -2,49 +2,17 @@
 // sentence, the host as a two-column table, the accuracy, time and
 // comparison tables with figures right-aligned, and the warnings as a list.
 #include "suite/report/format_markdown.hpp"
-#include "suite/report/report_rows.hpp"
+#include "suite/report/text/markdown_text.hpp"
+#include "suite/report/timing_rows.hpp"
 
 #include <string>
 
 namespace kluven::suite {
 namespace {
 
-// A '|' in a cell would end it.
-std::string Cell(const std::string& text) {
-  std::string escaped;
-  for (const char c : text) {
-    if (c == '|') {
-      escaped += '\\';
-    }
-    escaped += c;
-  }
-  return escaped;
-}
+constexpr markdown::Escaping kEscaping = markdown::Escaping::CellEnd;
 
-std::string Line(const std::vector<std::string>& cells) {
-  std::string line = "|";
-  for (const std::string& cell : cells) {
-    line += ' ';
-    line += Cell(cell);
-    line += " |";
-  }
-  return line + "\n";
-}
-
-// The header, the alignment row (the first column left, the others right),
-// then the rows.
-std::string Table(const Rows& rows) {
-  std::string text = Line(rows.front());
-  text += "| --- |";
-  for (std::size_t c = 1; c < rows.front().size(); ++c) {
-    text += " ---: |";
-  }
-  text += "\n";
-  for (std::size_t r = 1; r < rows.size(); ++r) {
-    text += Line(rows[r]);
-  }
-  return text;
-}
+std::string Table(const Rows& rows) { return markdown::Table(rows, "l", kEscaping); }
 
 }  // namespace
 
@@ -54,8 +22,8 @@ std::string FormatMarkdown(const SuiteReport& report) {
   text += RunSummary(report);
   text += ".\n\n";
   text += "| host | |\n| --- | --- |\n";
-  for (const auto& [label, value] : HostLines(report)) {
-    text += Line({label, value});
+  for (const auto& [label, value] : HostAndTimingLines(report)) {
+    text += markdown::TableRow({label, value}, kEscaping);
   }
   text += "\n## Accuracy\n\n";
   text += Table(AccuracyRows(report));

@@ -1,7 +1,9 @@
 // The --steps report in Markdown: the run and host as a list, the summary
 // table, a table per arithmetic, and the notes.
 #include "suite/report/format_steps_markdown.hpp"
-#include "suite/steps/steps_cells.hpp"
+#include "suite/report/host_fields.hpp"
+#include "suite/report/steps_rows.hpp"
+#include "suite/report/text/markdown_text.hpp"
 #include "suite/steps/steps_report.hpp"
 
 #include <string>
@@ -10,33 +12,18 @@
 namespace kluven::suite {
 namespace {
 
-// A cell's text with the characters that would end it or format it escaped.
-std::string Cell(const std::string& text) {
-  std::string escaped;
-  for (const char c : text) {
-    if (c == '|' || c == '\\' || c == '*' || c == '_' || c == '`') {
-      escaped += '\\';
-    }
-    escaped += c == '\n' ? ' ' : c;
-  }
-  return escaped;
+std::string Cell(const std::string& text) { return markdown::Escaped(text, markdown::Escaping::Formatting); }
+
+std::string Table(const Rows& rows, const std::string& alignment) {
+  return markdown::Table(rows, alignment, markdown::Escaping::Formatting);
 }
 
-std::string Table(const std::vector<Cells>& rows, const std::string& alignment) {
+// A list item a line; the build flags as code, as given.
+std::string HostList(const HostInfo& h) {
   std::string text;
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    std::string line = "|";
-    std::string rule = "|";
-    for (std::size_t c = 0; c < rows[r].size(); ++c) {
-      line += ' ';
-      line += Cell(rows[r][c]);
-      line += " |";
-      rule += c < alignment.size() && alignment[c] == 'l' ? " --- |" : " ---: |";
-    }
-    text += line + "\n";
-    if (r == 0) {
-      text += rule + "\n";
-    }
+  for (const auto& [label, value] : BuildLines(h)) {
+    text += "- " + label + ": " + (label == "build" ? Cell(h.buildType) + ", flags `" + h.buildFlags + "`" : Cell(value));
+    text += "\n";
   }
   return text;
 }
@@ -44,14 +31,9 @@ std::string Table(const std::vector<Cells>& rows, const std::string& alignment) 
 }  // namespace
 
 std::string FormatStepsMarkdown(const StepsReport& report) {
-  const HostInfo& h = report.host;
   std::string text = "## kluven_suite " + Cell(report.version) + " --steps: " + std::to_string(report.iterations);
   text += " iterations from 1\n\nEach step against MPFR at 2p + 30 bits.\n\n";
-  text += "- processor: " + Cell(h.processor) + "\n";
-  text += "- compiler: " + Cell(h.compiler) + "\n";
-  text += "- build: " + Cell(h.buildType) + ", flags `" + h.buildFlags + "`\n";
-  text += "- C library: " + Cell(h.cLibrary) + "\n";
-  text += "- date: " + Cell(h.dateUtc) + "\n";
+  text += HostList(report.host);
   if (!report.results.empty()) {
     text += '\n';
     text += Table(SummaryRows(report), kSummaryAlignment);

@@ -3,7 +3,8 @@
 #include "suite/report/format_steps_table.hpp"
 
 #include "suite/base/text_columns.hpp"
-#include "suite/steps/steps_cells.hpp"
+#include "suite/report/host_fields.hpp"
+#include "suite/report/steps_rows.hpp"
 #include "suite/steps/steps_report.hpp"
 
 #include <string>
@@ -13,11 +14,7 @@ namespace kluven::suite {
 std::string FormatStepsTable(const StepsReport& report) {
   std::string text = "kluven_suite " + report.version + " --steps: " + std::to_string(report.iterations);
   text += " iterations from 1, each step against MPFR at 2p + 30 bits\n";
-  text += "processor  " + report.host.processor + "\n";
-  text += "compiler   " + report.host.compiler + "\n";
-  text += "build      " + report.host.buildType + ", flags " + report.host.buildFlags + "\n";
-  text += "C library  " + report.host.cLibrary + "\n";
-  text += "date       " + report.host.dateUtc + "\n";
+  text += LabelledText(BuildLines(report.host));
   if (report.results.empty()) {
     return text;
   }

@@ -5,7 +5,7 @@
 #include "suite/report/format_table.hpp"
 
 #include "suite/base/text_columns.hpp"
-#include "suite/report/report_rows.hpp"
+#include "suite/report/timing_rows.hpp"
 
 #include <algorithm>
 #include <string>
@@ -15,12 +15,7 @@ namespace kluven::suite {
 
 std::string FormatTable(const SuiteReport& report) {
   std::string text = "kluven_suite " + report.version + ": " + RunSummary(report) + "\n";
-  for (const auto& [label, value] : HostLines(report)) {
-    text += label;
-    text.append(11 - std::min<std::size_t>(label.size(), 10), ' ');
-    text += value;
-    text += '\n';
-  }
+  text += LabelledText(HostAndTimingLines(report));
   text += '\n';
   text += ColumnText(AccuracyRows(report), "l");
   text += '\n';
