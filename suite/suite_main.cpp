@@ -17,10 +17,6 @@
 #include "suite/report/format_gbench_json.hpp"
 #include "suite/report/format_json.hpp"
 #include "suite/report/format_markdown.hpp"
-#include "suite/report/format_steps_csv.hpp"
-#include "suite/report/format_steps_json.hpp"
-#include "suite/report/format_steps_markdown.hpp"
-#include "suite/report/format_steps_table.hpp"
 #include "suite/report/format_table.hpp"
 #include "suite/report/plot_steps_svg.hpp"
 #include "suite/report/plot_svg.hpp"
@@ -36,6 +32,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <type_traits>
 
 #ifndef KLUVEN_SUITE_VERSION
 #define KLUVEN_SUITE_VERSION "unknown"
@@ -67,7 +64,10 @@ int WriteStandardOutput(const std::string& text) {
   return 0;
 }
 
-std::string Rendered(const SuiteReport& report, Format format) {
+// Either report in `format`; Google Benchmark's JSON is for timing only
+// (ParseOptions refuses it with --steps).
+template <class Report>
+std::string Rendered(const Report& report, Format format) {
   switch (format) {
     case Format::Csv:
       return FormatCsv(report);
@@ -76,7 +76,10 @@ std::string Rendered(const SuiteReport& report, Format format) {
     case Format::Markdown:
       return FormatMarkdown(report);
     case Format::GbenchJson:
-      return FormatGbenchJson(report);
+      if constexpr (std::is_same_v<Report, SuiteReport>) {
+        return FormatGbenchJson(report);
+      }
+      break;
     case Format::Table:
       break;
   }
@@ -103,21 +106,6 @@ bool LoadBaseline(const std::string& path, SavedRun& run, std::string& problem) 
 // Status 3: --fail-on-slowdown, and an arithmetic was significantly slower.
 constexpr int kSlowerStatus = 3;
 
-std::string RenderedSteps(const StepsReport& report, Format format) {
-  switch (format) {
-    case Format::Csv:
-      return FormatStepsCsv(report);
-    case Format::Json:
-      return FormatStepsJson(report);
-    case Format::Markdown:
-      return FormatStepsMarkdown(report);
-    case Format::GbenchJson:  // not with --steps (ParseOptions)
-    case Format::Table:
-      break;
-  }
-  return FormatStepsTable(report);
-}
-
 struct RunOutput {
   std::string report;
   std::string plot;      // when a plot is wanted
@@ -141,7 +129,7 @@ RunOutput RunTimedMode(const TimingPlan& timing, const OutputPlan& output, bool 
 
 RunOutput RunStepsMode(const StepsPlan& steps, const OutputPlan& output, bool progressWanted) {
   const StepsReport report = RunSteps(steps, progressWanted);
-  return {RenderedSteps(report, output.format), output.plot.empty() ? "" : PlotStepsSvg(report),
+  return {Rendered(report, output.format), output.plot.empty() ? "" : PlotStepsSvg(report),
           output.format == Format::Table ? NoteLines(report) : "", "", 0};
 }
 
