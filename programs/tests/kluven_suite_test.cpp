@@ -5,7 +5,7 @@
 #include "output_cases.hpp"
 #include "run_program.hpp"
 #include "scoped_temp.hpp"
-#include "suite/arithmetic.hpp"
+#include "suite/arithmetics/arithmetic.hpp"
 #include "suite/options.hpp"
 
 #include <gtest/gtest.h>
