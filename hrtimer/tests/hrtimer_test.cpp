@@ -339,10 +339,9 @@ TEST_F(SteppedLibrary, ReloadJustBeforeTheLatchShowsTheOldTickWord) {
   EXPECT_EQ(pc::TickCount(), ticks + 1) << "served once interrupts are enabled";
 }
 
-// A host clock the test moves: it stands still, moves on by `StepAtEachRead`
-// at each reading (the cost of what happens between two readings), and by
-// Advance. Far from 0, so that a step back before the reset cannot go below
-// the clock's epoch.
+// A host clock the test moves, from a fixed instant: it stands still but for
+// `StepAtEachRead` at each reading (the cost of what runs between two
+// readings) and what the test advances it by.
 std::chrono::nanoseconds ControlledTime{0};
 std::chrono::nanoseconds StepAtEachRead{0};
 std::chrono::steady_clock::time_point ControlledHostClock() {
@@ -372,7 +371,7 @@ class ControlledHostClockLibrary : public ::testing::Test {
 
 // How far a measured stretch of `us` microseconds may be from it: a count at
 // each end, and the conversion's own error: a tick taken as 54925 us
-// (54925.4 us) and a reload's pass as 65535 counts, 1.3 us a tick, 2.4e-5 of
+// (54925.5 us) and a reload's pass as 65535 counts, 1.3 us a tick, 2.4e-5 of
 // the stretch.
 double Tolerance(double us) { return 2 + 3e-5 * us; }
 
