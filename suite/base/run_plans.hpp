@@ -3,6 +3,7 @@
 // plan for where and how its report goes.
 #pragma once
 
+#include "kernel/kernel.hpp"
 #include "suite/base/time_unit.hpp"
 
 #include <cstdint>
@@ -14,7 +15,7 @@ namespace kluven::suite {
 
 // A pass is one run of the kernel's N iterations; a round times one sample
 // of every arithmetic.
-inline constexpr std::int32_t kDefaultIterations = 2500;
+inline constexpr std::int32_t kDefaultIterations = kKernelIterations;
 inline constexpr int kDefaultLeastRounds = 15;
 inline constexpr int kDefaultWarmupPasses = 2;
 inline constexpr double kDefaultMinTimeSeconds = 1;
