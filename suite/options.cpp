@@ -101,7 +101,7 @@ bool ParseArithmetics(const std::string& list, std::vector<std::string>& names, 
     const std::size_t comma = list.find(',', start);
     const std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     std::string why;
-    if (MakeArithmetic(name, why) == nullptr) {
+    if (!CheckArithmeticName(name, why)) {
       problem = "--arith: " + why;
       return false;
     }
@@ -381,15 +381,6 @@ std::string UsageLine() {
 }
 
 std::string HelpText() {
-  std::vector<std::string> families;
-  for (const std::string& name : AvailableArithmetics()) {
-    if (!name.starts_with("mpfr:")) {
-      families.push_back(name);
-    }
-  }
-  if (MakeMpfr(kMinMpfrBits) != nullptr) {
-    families.push_back("mpfr:BITS (BITS " + std::to_string(kMinMpfrBits) + ".." + std::to_string(kMaxMpfrBits) + ")");
-  }
   return UsageLine() +
          "\n\n"
          "Runs the benchmark kernel, A = tan(arctan(exp(ln(sqrt(A * A))))) + 1 from A = 1, in each\n"
@@ -397,7 +388,7 @@ std::string HelpText() {
          "A round times one sample of every arithmetic in a fresh random order; a sample is a batch\n"
          "of whole passes lasting at least the minimum sample time.\n\n"
          "  --arith LIST      comma-separated arithmetics of this build: " +
-         Joined(families) +
+         Joined(ArithmeticNameForms()) +
          "\n"
          "                    (default: " +
          Joined(AvailableArithmetics()) +
