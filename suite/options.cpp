@@ -1,6 +1,7 @@
 #include "suite/options.hpp"
 
 #include "suite/arithmetics/arithmetic.hpp"
+#include "suite/base/number_text.hpp"
 #include "suite/base/quoted.hpp"
 #include "suite/steps/step_analysis.hpp"
 
@@ -365,11 +366,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
 
 namespace {
 
-std::string ExactSeconds(double seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", seconds);
-  return text;
-}
+std::string ExactSeconds(double seconds) { return Printed("%g", seconds); }
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "suite/report/host_fields.hpp"
 
+#include "suite/base/number_text.hpp"
+
 namespace kluven::suite {
 
 std::vector<Field> BuildFields(const HostInfo& h, const std::string& group) {

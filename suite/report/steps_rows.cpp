@@ -1,5 +1,7 @@
 #include "suite/report/steps_rows.hpp"
 
+#include "suite/base/number_text.hpp"
+
 namespace kluven::suite {
 namespace {
 

@@ -1,5 +1,6 @@
 #include "suite/report/timing_rows.hpp"
 
+#include "suite/base/number_text.hpp"
 #include "suite/report/report.hpp"
 
 #include <optional>
@@ -19,11 +20,7 @@ int DecimalsFor(TimeUnit unit) {
   return 2;
 }
 
-std::string Time(double nanoseconds, TimeUnit unit) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", DecimalsFor(unit), InUnit(nanoseconds, unit));
-  return text;
-}
+std::string Time(double nanoseconds, TimeUnit unit) { return Printed("%.*f", DecimalsFor(unit), InUnit(nanoseconds, unit)); }
 
 std::string Bracketed(const std::string& low, const std::string& high) { return "[" + low + ", " + high + "]"; }
 

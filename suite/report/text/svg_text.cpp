@@ -1,5 +1,7 @@
 #include "suite/report/text/svg_text.hpp"
 
+#include "suite/base/number_text.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -7,11 +9,7 @@
 
 namespace kluven::suite::svg {
 
-std::string Fixed(double x) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", x);
-  return text;
-}
+std::string Fixed(double x) { return Printed("%.1f", x); }
 
 std::string Escaped(const std::string& text) {
   std::string escaped;
