@@ -210,8 +210,9 @@ bool ParseFileName(const char* optionName, const char* text, std::string& name, 
   return true;
 }
 
-// The options of timing and comparison; false when `id` is not one of them
-// or its value is bad.
+// The options only timing takes (its seed, durations and spread, the unit
+// of its times, the comparison); false when `id` is not one of them or its
+// value is bad.
 bool ApplyTimingOption(int id, const char* value, CommandLine& options, std::string& problem) {
   double seconds = 0;
   std::uint64_t seed = 0;

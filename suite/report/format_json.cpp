@@ -1,4 +1,4 @@
-// JSON, schema_version 2 (the README has the schema): strings escaped,
+// JSON, schema_version 2 (docs/suite.md has the schema): strings escaped,
 // numbers with 17 significant digits, null where a figure is absent or not
 // finite; every sample's time; the warnings as a list.
 //
