@@ -36,9 +36,10 @@ inline RealT Tangent(RealT x) {
 }
 
 // Runs the chain n times (n >= 1) from `start` and returns the final
-// accumulator: the programs' loop, kept as it is for their speed (the chain
-// with an observer, IterateKernel below, gives the same values). The tangent step is `tangentFn`; the number type is taken from
+// accumulator. The tangent step is `tangentFn`; the number type is taken from
 // `start` alone, so an overloaded name such as `kluven::Tangent` can be passed.
+// This is the programs' loop, kept as it is for their speed; IterateKernel
+// below is the same chain with an observer, and gives the same values.
 template <typename RealT>
 RealT RunKernel(std::int32_t n, RealT start, std::type_identity_t<RealT (*)(RealT)> tangentFn) {
   using std::exp;
@@ -74,15 +75,24 @@ RealT ApplyKernelStep(KernelStep step, const RealT& x, const RealT& y) {
   using std::sin;
   using std::sqrt;
   switch (step) {
-    case KernelStep::Square: return x * y;
-    case KernelStep::Sqrt: return sqrt(x);
-    case KernelStep::Ln: return ln(x);
-    case KernelStep::Exp: return exp(x);
-    case KernelStep::Arctan: return arctan(x);
-    case KernelStep::Sin: return sin(x);
-    case KernelStep::Cos: return cos(x);
-    case KernelStep::Divide: return x / y;
-    case KernelStep::PlusOne: break;
+    case KernelStep::Square:
+      return x * y;
+    case KernelStep::Sqrt:
+      return sqrt(x);
+    case KernelStep::Ln:
+      return ln(x);
+    case KernelStep::Exp:
+      return exp(x);
+    case KernelStep::Arctan:
+      return arctan(x);
+    case KernelStep::Sin:
+      return sin(x);
+    case KernelStep::Cos:
+      return cos(x);
+    case KernelStep::Divide:
+      return x / y;
+    case KernelStep::PlusOne:
+      break;
   }
   return x + y;
 }

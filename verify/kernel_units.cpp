@@ -32,14 +32,19 @@ std::vector<Unit> KernelUnits(int slice_bits) {
   };
   const auto arguments = [&add](KernelStep step, const Real48& result, const Real48& x, const Real48&) {
     switch (step) {
-      case KernelStep::Ln: add(Function::kLn, x); break;
-      case KernelStep::Exp: add(Function::kExp, x); break;
+      case KernelStep::Ln:
+        add(Function::kLn, x);
+        break;
+      case KernelStep::Exp:
+        add(Function::kExp, x);
+        break;
       case KernelStep::Arctan:
         add(Function::kArctan, x);
         add(Function::kSin, result);
         add(Function::kCos, result);
         break;
-      default: break;
+      default:
+        break;
     }
   };
   Real48 a = 1;

@@ -98,9 +98,9 @@ TEST(IterateKernel, HandsEachStepItsOperandsAndGoesOnFromTheResultTheObserverLea
       result = 3;  // the rest of the chain goes on from 3
     }
   });
-  const KernelStep order[] = {KernelStep::Square, KernelStep::Sqrt, KernelStep::Ln,     KernelStep::Exp,
-                              KernelStep::Arctan, KernelStep::Cos,  KernelStep::Sin,    KernelStep::Divide,
-                              KernelStep::PlusOne};
+  const KernelStep order[] = {KernelStep::Square, KernelStep::Sqrt,   KernelStep::Ln,
+                              KernelStep::Exp,    KernelStep::Arctan, KernelStep::Cos,
+                              KernelStep::Sin,    KernelStep::Divide, KernelStep::PlusOne};
   ASSERT_EQ(seen.size(), std::size(order));
   for (std::size_t i = 0; i < seen.size(); ++i) {
     EXPECT_EQ(seen[i].step, order[i]) << i;

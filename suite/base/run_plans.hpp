@@ -27,12 +27,12 @@ struct TimingPlan {
   std::vector<std::string> arithmetics;  // checked names
   std::int32_t iterations = kDefaultIterations;
   int leastRounds = kDefaultLeastRounds;
-  int warmupPasses = kDefaultWarmupPasses;  // untimed, of each arithmetic
+  int warmupPasses = kDefaultWarmupPasses;         // untimed, of each arithmetic
   double minTimeSeconds = kDefaultMinTimeSeconds;  // the rounds last at least this long
-  std::optional<double> minSampleSeconds;  // absent: 5 ms at least, lengthened to the longest arithmetic's
-  std::optional<std::uint64_t> seed;       // absent: drawn at the start, and reported
-  bool spread = true;                      // rounds in turn on every processor the process may use
-  bool trajectories = false;               // each arithmetic's error after every iteration, for the plot
+  std::optional<double> minSampleSeconds;          // absent: 5 ms at least, lengthened to the longest arithmetic's
+  std::optional<std::uint64_t> seed;               // absent: drawn at the start, and reported
+  bool spread = true;                              // rounds in turn on every processor the process may use
+  bool trajectories = false;                       // each arithmetic's error after every iteration, for the plot
 };
 
 // Each step's error and share of the final error, instead of timing.
@@ -46,9 +46,9 @@ enum class Format { Table, Csv, Json, Markdown, GbenchJson };
 struct OutputPlan {
   Format format = Format::Table;
   TimeUnit timeUnit = TimeUnit::Microseconds;
-  std::string output;          // empty: standard output
-  std::string plot;            // empty: no plot
-  std::string baseline;        // a saved JSON report to compare with; empty: none
+  std::string output;           // empty: standard output
+  std::string plot;             // empty: no plot
+  std::string baseline;         // a saved JSON report to compare with; empty: none
   bool failOnSlowdown = false;  // exit status 3 when an arithmetic is significantly slower
   bool progress = true;         // a progress line on a terminal
 };

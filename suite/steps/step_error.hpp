@@ -121,9 +121,8 @@ class StepMeasurement {
   MpfrReal RunOwn(std::int32_t iterations) {
     Real a = adapter_.One();
     for (iteration_ = 1; iteration_ <= iterations; ++iteration_) {
-      a = IterateKernel(a, [this](Step step, const Real& result, const Real& x, const Real& y) {
-        Tally(step, result, x, y);
-      });
+      a = IterateKernel(
+          a, [this](Step step, const Real& result, const Real& x, const Real& y) { Tally(step, result, x, y); });
     }
     return ExactError(adapter_.Exact(a, bits_), iterations + 1);
   }
@@ -165,8 +164,7 @@ class StepMeasurement {
       });
       for (const Step erring : kSteps) {
         MpfrReal& run = finals[static_cast<std::size_t>(erring)];
-        run = IterateKernel(run, [erring, &errors](Step step, MpfrReal& result, const MpfrReal&,
-                                                         const MpfrReal&) {
+        run = IterateKernel(run, [erring, &errors](Step step, MpfrReal& result, const MpfrReal&, const MpfrReal&) {
           if (step == erring) {
             mpfr_add(result.Get(), result.Get(), errors[static_cast<std::size_t>(step)].Get(), MPFR_RNDN);
           }

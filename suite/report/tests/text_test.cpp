@@ -32,8 +32,7 @@ TEST(CsvLine, QuotesWhatWouldSplitACellAndKeepsEmptyOnes) {
 TEST(MarkdownCell, EscapesTheCellsEndAndForTheStepsReportWhatWouldFormatIt) {
   using markdown::Escaping;
   EXPECT_EQ(markdown::Escaped("a|b x86_64 *c* `d` \\", Escaping::CellEnd), "a\\|b x86_64 *c* `d` \\");
-  EXPECT_EQ(markdown::Escaped("a|b x86_64 *c* `d` \\", Escaping::Formatting),
-            "a\\|b x86\\_64 \\*c\\* \\`d\\` \\\\");
+  EXPECT_EQ(markdown::Escaped("a|b x86_64 *c* `d` \\", Escaping::Formatting), "a\\|b x86\\_64 \\*c\\* \\`d\\` \\\\");
   EXPECT_EQ(markdown::Escaped("two\nlines", Escaping::Formatting), "two lines");
   EXPECT_EQ(markdown::Table({{"name", "n"}, {"a|b", "1"}}, "l", Escaping::CellEnd),
             "| name | n |\n| --- | ---: |\n| a\\|b | 1 |\n");
