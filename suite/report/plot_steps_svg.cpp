@@ -194,10 +194,7 @@ std::string Row(const ArithmeticSteps& r, const Decades& d, double top) {
 std::string PlotStepsSvg(const StepsReport& report) {
   const double height = kTop + kRowHeight * static_cast<double>(std::max<std::size_t>(report.results.size(), 1));
   const Decades decades = DecadesOf(report);
-  std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Fixed(kWidth) + "\" height=\"" + Fixed(height) +
-         "\" viewBox=\"0 0 " + Fixed(kWidth) + " " + Fixed(height) + "\">\n";
-  svg += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
+  std::string svg = svg::DocumentStart(kWidth, height);
   svg += "<g font-family=\"sans-serif\" font-size=\"11\" fill=\"#000\">\n";
   svg += Text(kWidth / 2, 24, "middle",
               "Which step loses the bits: " + std::to_string(report.iterations) + " iterations from 1",
