@@ -96,12 +96,18 @@ double HostLargerOfSinCos(double x) {
   return sine > cosine ? sine : cosine;
 }
 
+// Each result of the fused entry alone.
+double SineOfSinCos(double x) { return detail::SinCos(x).sine; }
+double CosineOfSinCos(double x) { return detail::SinCos(x).cosine; }
+
 void SinLatencyKernel(benchmark::State& s) { kluven_bench::RunChain<detail::Sin>(s, kKernel, true); }
 void HostSinLatencyKernel(benchmark::State& s) { kluven_bench::RunChain<HostSin>(s, kKernel, false); }
 void CosLatencyKernel(benchmark::State& s) { kluven_bench::RunChain<detail::Cos>(s, kKernel, true); }
 void HostCosLatencyKernel(benchmark::State& s) { kluven_bench::RunChain<HostCos>(s, kKernel, false); }
 void SinCosLatencyKernel(benchmark::State& s) { kluven_bench::RunChain<LargerOfSinCos>(s, kKernel, true); }
 void HostSinCosLatencyKernel(benchmark::State& s) { kluven_bench::RunChain<HostLargerOfSinCos>(s, kKernel, false); }
+void SinCosSineLatencyKernel(benchmark::State& s) { kluven_bench::RunChain<SineOfSinCos>(s, kKernel, true); }
+void SinCosCosineLatencyKernel(benchmark::State& s) { kluven_bench::RunChain<CosineOfSinCos>(s, kKernel, true); }
 
 BENCHMARK(SinCosKernel);
 BENCHMARK(SeparateSinCosKernel);
@@ -114,6 +120,8 @@ BENCHMARK(CosLatencyKernel);
 BENCHMARK(HostCosLatencyKernel);
 BENCHMARK(SinCosLatencyKernel);
 BENCHMARK(HostSinCosLatencyKernel);
+BENCHMARK(SinCosSineLatencyKernel);
+BENCHMARK(SinCosCosineLatencyKernel);
 BENCHMARK(SinKernel);
 BENCHMARK(HostSinKernel);
 BENCHMARK(CosKernel);

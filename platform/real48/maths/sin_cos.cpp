@@ -25,14 +25,15 @@ SineAndCosine SinCos(double x) {
     return {x, 1.0};
   }
   const ReducedArgument a = ReduceHalfPi(ax);
-  SineAndCosine out{};
-  if (!FastSinOfReduced(a, 0, x < 0, out.sine) && !SinAccurate(x, out.sine)) {
-    out.sine = SinExactly(x);
+  double sine = 0;
+  double cosine = 0;
+  if (!FastSinOfReduced(a, 0, x < 0, sine)) {
+    sine = DecideAfterFastPath<SinAccurate, SinExactly>(x);
   }
-  if (!FastSinOfReduced(a, 1, false, out.cosine) && !CosAccurate(x, out.cosine)) {
-    out.cosine = CosExactly(x);
+  if (!FastSinOfReduced(a, 1, false, cosine)) {
+    cosine = DecideAfterFastPath<CosAccurate, CosExactly>(x);
   }
-  return out;
+  return {sine, cosine};
 }
 
 }  // namespace kluven::real48_detail
