@@ -9,10 +9,13 @@
 #include <string_view>
 #include <thread>
 
-#include "verify/cases_file.hpp"
-#include "verify/mpi_session.hpp"
-#include "verify/report.hpp"
-#include "verify/run_units.hpp"
+#include "verify/report/cases_file.hpp"
+#include "verify/run/mpi_session.hpp"
+#include "verify/report/report.hpp"
+#include "verify/run/driver.hpp"
+#include "verify/run/mpi_transport.hpp"
+#include "verify/run/schedule.hpp"
+#include "verify/run/thread_transport.hpp"
 
 namespace kluven::verify {
 
@@ -237,12 +240,14 @@ int Run(const Options& o, const MpiSession& mpi) {
     settings.check.slice_bits = o.slice_bits;
     settings.threads = threads;
     settings.ledger_path = o.ledger;
-    RunOutcome outcome;
-    const bool ok = distributed ? RunOverMpi(units, settings, outcome, error)
-                                : RunOnThreads(units, settings, outcome, error);
     if (!speaks) {
+      ServeAsMpiWorker(settings.check);
       return 0;
     }
+    const std::unique_ptr<Transport> transport =
+        distributed ? MakeMpiTransport() : std::make_unique<ThreadTransport>(threads, settings.check);
+    RunOutcome outcome;
+    const bool ok = RunUnits(units, settings, *transport, outcome, error);
     if (!outcome.note.empty()) {
       std::fprintf(stderr, "kluven_verify: %s\n", outcome.note.c_str());
     }

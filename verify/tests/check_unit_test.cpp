@@ -7,9 +7,10 @@
 #include <cmath>
 #include <vector>
 
-#include "verify/check_unit.hpp"
-#include "verify/sample.hpp"
-#include "verify/settled.hpp"
+#include "verify/check/check_unit.hpp"
+#include "verify/domain/kernel_units.hpp"
+#include "verify/check/sample.hpp"
+#include "verify/check/settled.hpp"
 
 namespace {
 
@@ -64,6 +65,35 @@ TEST(CheckUnit, ReportsEveryInjectedWrongResultAndNothingElse) {
     EXPECT_EQ(result.checked, 4096U);
     EXPECT_EQ(result.mismatches, expected);
     EXPECT_FALSE(result.hardest.empty());
+  }
+}
+
+struct KnownHardCase {
+  Function fn;
+  double argument;
+  double log2_distance;
+};
+
+// Arguments within 2^-39 ulp of a rounding boundary, from the worst-case
+// search's tables: the stepped reference cannot decide them, so the unit
+// that holds one must have sent it to MPFR and list it among its hard cases.
+TEST(CheckUnit, AUnitHoldingAKnownHardCaseListsIt) {
+  constexpr int kSliceBits = 12;
+  const KnownHardCase cases[] = {
+      {Function::kLn, 0x1.689cc54764p+2, -42.57},      {Function::kExp, 0x1.4b0ef19fb8p+1, -43.04},
+      {Function::kExp, -0x1.6ee368a0eap+5, -40.99},    {Function::kArctan, 0x1.7da83cfecp+5, -43.74},
+      {Function::kSin, 0x1.bf13e99e54p-1, -40.92},     {Function::kCos, 0x1.d8f55ef614p-1, -40.38},
+  };
+  for (const KnownHardCase& c : cases) {
+    SCOPED_TRACE(c.argument);
+    const std::optional<Unit> unit = UnitOf(c.fn, c.argument, kSliceBits);
+    ASSERT_TRUE(unit);
+    const UnitResult result = CheckUnit(*unit, {kSliceBits, -30, {}});
+    const auto found = std::find_if(result.hardest.begin(), result.hardest.end(),
+                                    [&](const HardCase& h) { return h.argument == c.argument; });
+    ASSERT_NE(found, result.hardest.end());
+    EXPECT_NEAR(found->log2_distance, c.log2_distance, 0.01);
+    EXPECT_TRUE(result.mismatches.empty());
   }
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "run_program.hpp"
-#include "verify/ledger.hpp"
+#include "verify/ledger/ledger.hpp"
 
 namespace {
 

@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "verify/ledger.hpp"
-#include "verify/report.hpp"
-#include "verify/run_units.hpp"
+#include "verify/ledger/ledger.hpp"
+#include "verify/report/report.hpp"
+#include "verify/run/driver.hpp"
+#include "verify/run/schedule.hpp"
 
 namespace {
 
@@ -63,7 +64,7 @@ TEST(Ledger, BytesAreTheSameOnEveryHost) {
       0,    0,    0,    0,    0, 0, 0xC0, 0xBF};          // -0.125
   EXPECT_EQ(std::vector<std::uint8_t>(record.begin(), record.begin() + 52), record_start);
   UnitResult decoded;
-  ASSERT_TRUE(DecodePayload(record.data() + 4, record.size() - 12, decoded));
+  ASSERT_TRUE(DecodeRecord(record.data(), record.size(), decoded));
   EXPECT_EQ(decoded.unit, SmallResult().unit);
   EXPECT_EQ(decoded.mismatches, SmallResult().mismatches);
   EXPECT_EQ(decoded.hardest, SmallResult().hardest);

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "verify/check_unit.hpp"
-#include "verify/sample.hpp"
-#include "verify/settled.hpp"
+#include "verify/check/check_unit.hpp"
+#include "verify/check/sample.hpp"
+#include "verify/check/settled.hpp"
 
 namespace kluven::verify {
 

@@ -1,7 +1,7 @@
 // The correctly rounded results of consecutive arguments of one binade, from
-// a reference independent of the project's maths: MPFR, and the worst-case
-// search's fixed-point local polynomials (tools/maths/worst_cases/search.cpp)
-// built from MPFR coefficients, and for huge sin and cos arguments a rotation
+// a reference independent of the project's maths: MPFR, and fixed-point
+// local polynomials built from MPFR coefficients (local_polynomial.hpp, which
+// the worst-case search uses too), and for huge sin and cos arguments a rotation
 // stepped from MPFR's values (rotation.hpp).
 //
 // For an argument x let F(x) = f(x) / ulp(f(x)), f in units of the 40-bit ulp
@@ -14,8 +14,7 @@
 // of G at x0 by forward differences in fixed point: a signed 64-bit integer
 // part and 64 fraction bits, so the integer part is kept, not only G mod 1.
 // Error of the stepped G(i) against the exact one, in ulps of the result
-// (the search's account, tools/maths/worst_cases/local_polynomial.hpp, which
-// does not depend on the integer part):
+// (local_polynomial.hpp's account, which does not depend on the integer part):
 //   Taylor remainder    M3 |h|^3 (N-1)^3 / 6 / ulp, M3 >= |f'''| on the run
 //   fixed-point steps   2^-65 (1 + i + i(i-1)/2): three starting differences
 //                       each rounded to 2^-64, then added exactly
@@ -44,7 +43,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "verify/domain.hpp"
+#include "verify/domain/domain.hpp"
 
 namespace kluven::verify {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "verify/check_unit.hpp"
+#include "verify/check/check_unit.hpp"
 
 namespace kluven::verify {
 

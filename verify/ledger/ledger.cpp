@@ -1,4 +1,4 @@
-#include "verify/ledger.hpp"
+#include "verify/ledger/ledger.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <set>
+
+#include "posix/write_all.hpp"
 
 namespace kluven::verify {
 
@@ -78,18 +80,7 @@ class Reader {
 };
 
 bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n <= 0) {
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+  return posix::WriteAll(fd, bytes.data(), bytes.size());
 }
 
 bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
@@ -151,12 +142,9 @@ std::vector<std::uint8_t> EncodeHeader(const LedgerSettings& settings) {
 
 std::vector<std::uint8_t> EncodeRecord(const UnitResult& r) {
   Writer p;
-  p.U8(static_cast<std::uint8_t>(r.unit.fn));
-  p.U8(static_cast<std::uint8_t>(static_cast<std::int8_t>(r.unit.sign)));
-  const auto exponent = static_cast<std::uint16_t>(static_cast<std::int16_t>(r.unit.exponent));
-  p.U8(static_cast<std::uint8_t>(exponent));
-  p.U8(static_cast<std::uint8_t>(exponent >> 8));
-  p.U64(r.unit.slice);
+  std::uint8_t unit[kUnitBytes];
+  EncodeUnit(r.unit, unit);
+  p.bytes.assign(std::begin(unit), std::end(unit));
   p.U64(r.checked);
   p.U64(r.by_mpfr);
   p.U64(r.nanoseconds);
@@ -182,22 +170,43 @@ std::vector<std::uint8_t> EncodeRecord(const UnitResult& r) {
   return record.bytes;
 }
 
-bool DecodePayload(const std::uint8_t* data, std::size_t size, UnitResult& out) {
-  Reader r(data, size);
-  std::uint8_t fn = 0;
-  std::uint8_t sign = 0;
-  std::uint8_t e_low = 0;
-  std::uint8_t e_high = 0;
-  std::uint32_t count = 0;
-  if (!r.U8(fn) || fn > static_cast<std::uint8_t>(Function::kCos) || !r.U8(sign) || !r.U8(e_low) ||
-      !r.U8(e_high)) {
+void EncodeUnit(const Unit& unit, std::uint8_t (&out)[kUnitBytes]) {
+  Writer w;
+  w.U8(static_cast<std::uint8_t>(unit.fn));
+  w.U8(static_cast<std::uint8_t>(static_cast<std::int8_t>(unit.sign)));
+  const auto exponent = static_cast<std::uint16_t>(static_cast<std::int16_t>(unit.exponent));
+  w.U8(static_cast<std::uint8_t>(exponent));
+  w.U8(static_cast<std::uint8_t>(exponent >> 8));
+  w.U64(unit.slice);
+  std::copy(w.bytes.begin(), w.bytes.end(), out);
+}
+
+bool DecodeUnit(const std::uint8_t (&bytes)[kUnitBytes], Unit& out) {
+  if (bytes[0] > static_cast<std::uint8_t>(Function::kCos)) {
     return false;
   }
+  out.fn = static_cast<Function>(bytes[0]);
+  out.sign = static_cast<std::int8_t>(bytes[1]);
+  out.exponent = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[2] | (bytes[3] << 8)));
+  out.slice = ReadU64(bytes + 4);
+  return out.sign == 1 || out.sign == -1;
+}
+
+namespace {
+
+bool DecodePayload(const std::uint8_t* data, std::size_t size, UnitResult& out) {
   out = UnitResult{};
-  out.unit.fn = static_cast<Function>(fn);
-  out.unit.sign = static_cast<std::int8_t>(sign);
-  out.unit.exponent = static_cast<std::int16_t>(static_cast<std::uint16_t>(e_low | (e_high << 8)));
-  if (!r.U64(out.unit.slice) || !r.U64(out.checked) || !r.U64(out.by_mpfr) || !r.U64(out.nanoseconds) ||
+  if (size < kUnitBytes) {
+    return false;
+  }
+  std::uint8_t unit[kUnitBytes];
+  std::copy(data, data + kUnitBytes, unit);
+  if (!DecodeUnit(unit, out.unit)) {
+    return false;
+  }
+  Reader r(data + kUnitBytes, size - kUnitBytes);
+  std::uint32_t count = 0;
+  if (!r.U64(out.checked) || !r.U64(out.by_mpfr) || !r.U64(out.nanoseconds) ||
       !r.U32(count) || count > r.Left() / 24) {
     return false;
   }
@@ -216,7 +225,18 @@ bool DecodePayload(const std::uint8_t* data, std::size_t size, UnitResult& out) 
       return false;
     }
   }
-  return r.AtEnd() && (out.unit.sign == 1 || out.unit.sign == -1);
+  return r.AtEnd();
+}
+
+}  // namespace
+
+bool DecodeRecord(const std::uint8_t* data, std::size_t size, UnitResult& out) {
+  if (size < 12) {
+    return false;
+  }
+  const std::uint32_t length = ReadU32(data);
+  return length == size - 12 && ReadU64(data + 4 + length) == Fnv1a(data, 4 + length) &&
+         DecodePayload(data + 4, length, out);
 }
 
 bool ParseLedger(const std::vector<std::uint8_t>& bytes, LedgerContents& out, std::string& error) {
@@ -349,16 +369,12 @@ bool LedgerWriter::Open(const std::string& path, const LedgerSettings& settings,
   return true;
 }
 
-bool LedgerWriter::AppendBytes(const std::vector<std::uint8_t>& bytes, bool sync, std::string& error) {
-  if (!WriteAll(fd_, bytes) || (sync && ::fsync(fd_) != 0)) {
+bool LedgerWriter::Append(const UnitResult& result, std::string& error) {
+  if (!WriteAll(fd_, EncodeRecord(result)) || ::fsync(fd_) != 0) {
     error = path_ + ": " + std::strerror(errno);
     return false;
   }
   return true;
-}
-
-bool LedgerWriter::Append(const UnitResult& result, std::string& error) {
-  return AppendBytes(EncodeRecord(result), true, error);
 }
 
 LedgerWriter::~LedgerWriter() {

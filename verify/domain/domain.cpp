@@ -1,9 +1,9 @@
-#include "verify/domain.hpp"
+#include "verify/domain/domain.hpp"
 
 #include <charconv>
 #include <cmath>
 
-#include "verify/kernel_units.hpp"
+#include "verify/domain/kernel_units.hpp"
 
 namespace kluven::verify {
 

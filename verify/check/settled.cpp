@@ -1,10 +1,10 @@
-#include "verify/settled.hpp"
+#include "verify/check/settled.hpp"
 
 #include <mpfr.h>
 
 #include <cmath>
 
-#include "verify/reference.hpp"
+#include "verify/reference/reference.hpp"
 
 namespace kluven::verify {
 

@@ -1,4 +1,4 @@
-#include "verify/rotation.hpp"
+#include "verify/reference/rotation.hpp"
 
 #include <stdint.h>  // before mpfr.h, for mpfr_get_uj
 

@@ -1,4 +1,4 @@
-#include "verify/report.hpp"
+#include "verify/report/report.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <map>
 
-#include "verify/ledger.hpp"
+#include "verify/ledger/ledger.hpp"
 
 namespace kluven::verify {
 

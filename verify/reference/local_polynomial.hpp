@@ -1,5 +1,5 @@
-// The local polynomials of the worst-case search, shared with kluven_verify's
-// reference (verify/reference.cpp): for a run of N consecutive arguments
+// The local polynomials of kluven_verify's reference (reference.cpp), which
+// the worst-case search (tools/maths/worst_cases/search.cpp) uses too: for a run of N consecutive arguments
 // x0 + i h of one binade, the degree-2 Taylor polynomial at x0 of
 // G(i) = F(x0 + i h) - 1/2, F = f / ulp(f) (f in units of the 40-bit ulp of
 // its result), as its three forward differences at i = 0, and the run's
@@ -24,7 +24,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace worst_cases {
+namespace kluven::verify::polynomial {
 
 enum class Fn { kLn, kExp, kArctan, kSin, kCos };
 
@@ -175,4 +175,4 @@ class LocalPolynomial {
   mpfr_t x_, f0_, f1_, f2_, c_, d0_, d1_, d2_, u_;
 };
 
-}  // namespace worst_cases
+}  // namespace kluven::verify::polynomial

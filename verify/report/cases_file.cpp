@@ -1,4 +1,4 @@
-#include "verify/cases_file.hpp"
+#include "verify/report/cases_file.hpp"
 
 #include <algorithm>
 #include <cstdio>

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "verify/check_unit.hpp"
+#include "verify/check/check_unit.hpp"
 
 namespace kluven::verify {
 
@@ -36,8 +36,16 @@ struct LedgerSettings {
 
 std::vector<std::uint8_t> EncodeHeader(const LedgerSettings& settings);
 std::vector<std::uint8_t> EncodeRecord(const UnitResult& result);
-// False when the bytes are not one well-formed record payload.
-bool DecodePayload(const std::uint8_t* data, std::size_t size, UnitResult& out);
+// False when the bytes are not exactly one whole record (length, payload,
+// checksum) with a well-formed payload.
+bool DecodeRecord(const std::uint8_t* data, std::size_t size, UnitResult& out);
+
+// A unit as a record's payload starts with it (the work message of a run
+// over MPI is these bytes too).
+inline constexpr std::size_t kUnitBytes = 12;
+void EncodeUnit(const Unit& unit, std::uint8_t (&out)[kUnitBytes]);
+// False when the bytes name no function or sign.
+bool DecodeUnit(const std::uint8_t (&bytes)[kUnitBytes], Unit& out);
 
 struct LedgerContents {
   LedgerSettings settings;
@@ -60,8 +68,6 @@ class LedgerWriter {
   bool Open(const std::string& path, const LedgerSettings& settings, LedgerContents& contents,
             std::string& error, std::string& note);
   bool Append(const UnitResult& result, std::string& error);
-  // Appends raw bytes (the tests use it to leave a torn record).
-  bool AppendBytes(const std::vector<std::uint8_t>& bytes, bool sync, std::string& error);
   ~LedgerWriter();
 
  private:

@@ -1,11 +1,11 @@
-#include "verify/check_unit.hpp"
+#include "verify/check/check_unit.hpp"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include "real48/maths/maths.hpp"
-#include "verify/reference.hpp"
+#include "verify/reference/reference.hpp"
 
 namespace kluven::verify {
 

@@ -6,7 +6,8 @@
 
 #include <vector>
 
-#include "verify/run_units.hpp"
+#include "verify/run/driver.hpp"
+#include "verify/run/schedule.hpp"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "verify/reference.hpp"
+#include "verify/reference/reference.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "verify/rotation.hpp"
-#include "worst_cases/local_polynomial.hpp"
+#include "verify/reference/rotation.hpp"
+#include "verify/reference/local_polynomial.hpp"
 
 namespace kluven::verify {
 
@@ -18,12 +18,12 @@ constexpr std::uint64_t kFirstRun = std::uint64_t{1} << 18;
 constexpr double kMaxRunError = 0x1p-32;
 constexpr std::uint64_t kRotationPiece = 1024;  // stepped values at a time
 
-// The search's enumeration lists the functions in the same order.
-worst_cases::Fn SearchFunction(Function fn) { return static_cast<worst_cases::Fn>(static_cast<int>(fn)); }
-static_assert(static_cast<int>(worst_cases::Fn::kCos) == static_cast<int>(Function::kCos));
+// The polynomials' enumeration lists the functions in the same order.
+polynomial::Fn SearchFunction(Function fn) { return static_cast<polynomial::Fn>(static_cast<int>(fn)); }
+static_assert(static_cast<int>(polynomial::Fn::kCos) == static_cast<int>(Function::kCos));
 
 int Evaluate(Function fn, mpfr_ptr y, mpfr_srcptr x) {
-  return worst_cases::Evaluate(SearchFunction(fn), y, x, MPFR_RNDN);
+  return polynomial::Evaluate(SearchFunction(fn), y, x, MPFR_RNDN);
 }
 
 // A 40-bit value as the format has it: below 2^-128 zero, from 2^127 overflow.
@@ -56,7 +56,7 @@ struct Reference::State {
   int exponent;
   Method method;
   double threshold;
-  worst_cases::LocalPolynomial polynomial;
+  polynomial::LocalPolynomial polynomial;
   std::unique_ptr<Rotation> rotation;
   std::vector<SteppedValue> stepped;
   mpfr_t x, y, t, rounded, scratch;
@@ -70,7 +70,7 @@ struct Reference::State {
     }
     mpfr_inits2(kPrecision, x, y, t, static_cast<mpfr_ptr>(nullptr));
     mpfr_init2(rounded, 40);
-    mpfr_init2(scratch, worst_cases::LocalPolynomial::kCoefficientPrecision);
+    mpfr_init2(scratch, polynomial::LocalPolynomial::kCoefficientPrecision);
   }
   ~State() { mpfr_clears(x, y, t, rounded, scratch, static_cast<mpfr_ptr>(nullptr)); }
   State(const State&) = delete;

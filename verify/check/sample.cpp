@@ -1,4 +1,4 @@
-#include "verify/sample.hpp"
+#include "verify/check/sample.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -6,7 +6,7 @@
 #include <random>
 #include <thread>
 
-#include "verify/reference.hpp"
+#include "verify/reference/reference.hpp"
 
 namespace kluven::verify {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "verify/domain.hpp"
+#include "verify/domain/domain.hpp"
 
 namespace kluven::verify {
 

@@ -1,4 +1,4 @@
-#include "verify/kernel_units.hpp"
+#include "verify/domain/kernel_units.hpp"
 
 #include <cmath>
 #include <set>
