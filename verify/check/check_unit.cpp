@@ -57,7 +57,10 @@ UnitResult CheckUnit(const Unit& unit, const CheckSettings& settings) {
         const double got = f(x);
         const ReferenceValue& v = values[static_cast<std::size_t>(i)];  // i < n <= kBlock, the vector's size
         if (!(got == v.want)) {
-          result.mismatches.push_back({x, got, v.want});
+          ++result.mismatch_count;
+          if (result.mismatches.size() < settings.mismatches_kept || v.distance < threshold) {
+            result.mismatches.push_back({x, got, v.want});
+          }
         }
         result.by_mpfr += v.by_mpfr ? 1U : 0U;
         if (v.distance < threshold && v.by_mpfr) {

@@ -28,16 +28,23 @@ struct HardCase {
 struct UnitResult {
   Unit unit{};
   std::uint64_t checked = 0;
-  std::uint64_t by_mpfr = 0;      // arguments that MPFR decided alone
-  std::uint64_t nanoseconds = 0;  // the unit's time on one core
-  std::vector<Mismatch> mismatches;
-  std::vector<HardCase> hardest;  // every d below the threshold, and the unit's smallest
+  std::uint64_t by_mpfr = 0;          // arguments that MPFR decided alone
+  std::uint64_t nanoseconds = 0;      // the unit's time on one core
+  std::uint64_t mismatch_count = 0;   // all of them; the first few are kept
+  std::vector<Mismatch> mismatches;   // in argument order: the first kept, then those at hard cases
+  std::vector<HardCase> hardest;      // every d below the threshold, and the unit's smallest
 };
+
+inline constexpr std::uint32_t kDefaultMismatchesKept = 1000;
 
 struct CheckSettings {
   int slice_bits = 28;
   int log2_threshold = -30;           // hardest cases: d below 2^this
   FunctionUnderTest under_test = {};  // the project's function when empty
+  // Mismatches kept per unit (all are counted): a badly broken port would
+  // otherwise fill memory and the ledger with them. Those at a hard case are
+  // kept beyond it.
+  std::uint32_t mismatches_kept = kDefaultMismatchesKept;
 };
 
 // The unit must be in the domain (RangeOf).

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -17,8 +18,10 @@ namespace kluven::verify {
 namespace {
 
 constexpr char kMagic[8] = {'K', 'L', 'U', 'V', 'E', 'N', 'V', 'L'};
-constexpr std::size_t kHeaderSize = 32;
-constexpr std::uint32_t kMaxPayload = std::uint32_t{1} << 30;
+constexpr std::size_t kFixedHeaderSize = 32;     // to the two lengths
+constexpr std::uint32_t kMaxHeaderText = 4096;     // a build's identity or a host name
+constexpr std::size_t kLengthSize = 12;            // a record's length and its check
+constexpr std::size_t kChecksumSize = 8;
 
 std::uint64_t Fnv1a(const std::uint8_t* data, std::size_t size) {
   std::uint64_t hash = 0xcbf29ce484222325U;
@@ -40,6 +43,7 @@ std::uint64_t ReadU64(const std::uint8_t* p) {
 class Writer {
  public:
   void U8(std::uint8_t v) { bytes.push_back(v); }
+  void Text(const std::string& text) { bytes.insert(bytes.end(), text.begin(), text.end()); }
   void U32(std::uint32_t v) { Little(v, 4); }
   void U64(std::uint64_t v) { Little(v, 8); }
   void F64(double v) { U64(std::bit_cast<std::uint64_t>(v)); }
@@ -125,6 +129,95 @@ std::string TornNote(const std::string& path, const LedgerContents& c) {
          std::to_string(c.good_bytes) + ") discarded; its unit runs again";
 }
 
+std::uint32_t LengthCheck(const std::uint8_t* length) { return static_cast<std::uint32_t>(Fnv1a(length, 8)); }
+
+bool DecodePayload(const std::uint8_t* data, std::size_t size, UnitResult& out) {
+  out = UnitResult{};
+  if (size < kUnitBytes) {
+    return false;
+  }
+  std::uint8_t unit[kUnitBytes];
+  std::copy(data, data + kUnitBytes, unit);
+  if (!DecodeUnit(unit, out.unit)) {
+    return false;
+  }
+  Reader r(data + kUnitBytes, size - kUnitBytes);
+  std::uint32_t count = 0;
+  if (!r.U64(out.checked) || !r.U64(out.by_mpfr) || !r.U64(out.nanoseconds) || !r.U64(out.mismatch_count) ||
+      !r.U32(count) || count > r.Left() / 24 || count > out.mismatch_count || out.mismatch_count > out.checked) {
+    return false;
+  }
+  out.mismatches.resize(count);
+  for (Mismatch& m : out.mismatches) {
+    if (!r.F64(m.argument) || !r.F64(m.got) || !r.F64(m.want)) {
+      return false;
+    }
+  }
+  if (!r.U32(count) || count > r.Left() / 24) {
+    return false;
+  }
+  out.hardest.resize(count);
+  for (HardCase& c : out.hardest) {
+    if (!r.F64(c.argument) || !r.F64(c.log2_distance) || !r.F64(c.result)) {
+      return false;
+    }
+  }
+  return r.AtEnd();
+}
+
+// The header's settings; false with `error` when it is not a ledger of
+// this version or is damaged. `size` is set to the header's length.
+bool ParseHeader(const std::vector<std::uint8_t>& bytes, LedgerSettings& out, std::size_t& size, std::string& error) {
+  if (bytes.size() < 8 || std::memcmp(bytes.data(), kMagic, 8) != 0) {
+    error = "not a kluven_verify ledger";
+    return false;
+  }
+  if (bytes.size() >= 12 && ReadU32(bytes.data() + 8) != kLedgerVersion) {
+    error = "ledger of version " + std::to_string(ReadU32(bytes.data() + 8)) + ", this kluven_verify reads version " +
+            std::to_string(kLedgerVersion);
+    return false;
+  }
+  if (bytes.size() < kFixedHeaderSize) {
+    error = "damaged ledger: the header is cut short";
+    return false;
+  }
+  const std::uint32_t build_length = ReadU32(bytes.data() + 24);
+  const std::uint32_t host_length = ReadU32(bytes.data() + 28);
+  if (build_length > kMaxHeaderText || host_length > kMaxHeaderText) {
+    error = "damaged ledger: the header's lengths are wrong";
+    return false;
+  }
+  size = kFixedHeaderSize + build_length + host_length + kChecksumSize;
+  if (bytes.size() < size) {
+    error = "damaged ledger: the header is cut short";
+    return false;
+  }
+  if (ReadU64(bytes.data() + size - kChecksumSize) != Fnv1a(bytes.data(), size - kChecksumSize)) {
+    error = "damaged ledger: the header's checksum is wrong";
+    return false;
+  }
+  out.slice_bits = static_cast<int>(ReadU32(bytes.data() + 12));
+  out.log2_threshold = static_cast<int>(static_cast<std::int32_t>(ReadU32(bytes.data() + 16)));
+  out.mismatches_kept = ReadU32(bytes.data() + 20);
+  const auto* text = reinterpret_cast<const char*>(bytes.data() + kFixedHeaderSize);
+  out.build.assign(text, build_length);
+  out.host.assign(text + build_length, host_length);
+  if (out.slice_bits < 1 || out.slice_bits > kFractionBits) {
+    error = "damaged ledger: slices of 2^" + std::to_string(out.slice_bits) + " arguments";
+    return false;
+  }
+  return true;
+}
+
+std::string CheckSettingsText(const LedgerSettings& s) {
+  return "slices of 2^" + std::to_string(s.slice_bits) + " arguments, threshold 2^" +
+         std::to_string(s.log2_threshold) + " and " + std::to_string(s.mismatches_kept) + " mismatches kept per unit";
+}
+
+bool SameCheck(const LedgerSettings& a, const LedgerSettings& b) {
+  return a.slice_bits == b.slice_bits && a.log2_threshold == b.log2_threshold && a.mismatches_kept == b.mismatches_kept;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> EncodeHeader(const LedgerSettings& settings) {
@@ -135,39 +228,15 @@ std::vector<std::uint8_t> EncodeHeader(const LedgerSettings& settings) {
   w.U32(kLedgerVersion);
   w.U32(static_cast<std::uint32_t>(settings.slice_bits));
   w.U32(static_cast<std::uint32_t>(settings.log2_threshold));
-  w.U32(0);
+  w.U32(settings.mismatches_kept);
+  const std::string build = settings.build.substr(0, kMaxHeaderText);
+  const std::string host = settings.host.substr(0, kMaxHeaderText);
+  w.U32(static_cast<std::uint32_t>(build.size()));
+  w.U32(static_cast<std::uint32_t>(host.size()));
+  w.Text(build);
+  w.Text(host);
   w.U64(Fnv1a(w.bytes.data(), w.bytes.size()));
   return w.bytes;
-}
-
-std::vector<std::uint8_t> EncodeRecord(const UnitResult& r) {
-  Writer p;
-  std::uint8_t unit[kUnitBytes];
-  EncodeUnit(r.unit, unit);
-  p.bytes.assign(std::begin(unit), std::end(unit));
-  p.U64(r.checked);
-  p.U64(r.by_mpfr);
-  p.U64(r.nanoseconds);
-  p.U32(static_cast<std::uint32_t>(r.mismatches.size()));
-  for (const Mismatch& m : r.mismatches) {
-    p.F64(m.argument);
-    p.F64(m.got);
-    p.F64(m.want);
-  }
-  p.U32(static_cast<std::uint32_t>(r.hardest.size()));
-  for (const HardCase& c : r.hardest) {
-    p.F64(c.argument);
-    p.F64(c.log2_distance);
-    p.F64(c.result);
-  }
-  Writer record;
-  // Room for all of it first: GCC 12 at -O3 on 32-bit x86 otherwise takes
-  // the insert below for a write past an empty buffer (-Wstringop-overflow).
-  record.bytes.reserve(4 + p.bytes.size() + 8);
-  record.U32(static_cast<std::uint32_t>(p.bytes.size()));
-  record.bytes.insert(record.bytes.end(), p.bytes.begin(), p.bytes.end());
-  record.U64(Fnv1a(record.bytes.data(), record.bytes.size()));
-  return record.bytes;
 }
 
 void EncodeUnit(const Unit& unit, std::uint8_t (&out)[kUnitBytes]) {
@@ -192,103 +261,87 @@ bool DecodeUnit(const std::uint8_t (&bytes)[kUnitBytes], Unit& out) {
   return out.sign == 1 || out.sign == -1;
 }
 
-namespace {
-
-bool DecodePayload(const std::uint8_t* data, std::size_t size, UnitResult& out) {
-  out = UnitResult{};
-  if (size < kUnitBytes) {
-    return false;
-  }
+std::vector<std::uint8_t> EncodeRecord(const UnitResult& r) {
+  Writer p;
   std::uint8_t unit[kUnitBytes];
-  std::copy(data, data + kUnitBytes, unit);
-  if (!DecodeUnit(unit, out.unit)) {
-    return false;
+  EncodeUnit(r.unit, unit);
+  p.bytes.assign(std::begin(unit), std::end(unit));
+  p.U64(r.checked);
+  p.U64(r.by_mpfr);
+  p.U64(r.nanoseconds);
+  p.U64(r.mismatch_count);
+  p.U32(static_cast<std::uint32_t>(r.mismatches.size()));
+  for (const Mismatch& m : r.mismatches) {
+    p.F64(m.argument);
+    p.F64(m.got);
+    p.F64(m.want);
   }
-  Reader r(data + kUnitBytes, size - kUnitBytes);
-  std::uint32_t count = 0;
-  if (!r.U64(out.checked) || !r.U64(out.by_mpfr) || !r.U64(out.nanoseconds) ||
-      !r.U32(count) || count > r.Left() / 24) {
-    return false;
+  p.U32(static_cast<std::uint32_t>(r.hardest.size()));
+  for (const HardCase& c : r.hardest) {
+    p.F64(c.argument);
+    p.F64(c.log2_distance);
+    p.F64(c.result);
   }
-  out.mismatches.resize(count);
-  for (Mismatch& m : out.mismatches) {
-    if (!r.F64(m.argument) || !r.F64(m.got) || !r.F64(m.want)) {
-      return false;
-    }
-  }
-  if (!r.U32(count) || count > r.Left() / 24) {
-    return false;
-  }
-  out.hardest.resize(count);
-  for (HardCase& c : out.hardest) {
-    if (!r.F64(c.argument) || !r.F64(c.log2_distance) || !r.F64(c.result)) {
-      return false;
-    }
-  }
-  return r.AtEnd();
+  Writer record;
+  // Room for all of it first: GCC 12 at -O3 on 32-bit x86 otherwise takes
+  // the insert below for a write past an empty buffer (-Wstringop-overflow).
+  record.bytes.reserve(kLengthSize + p.bytes.size() + kChecksumSize);
+  record.U64(p.bytes.size());
+  record.U32(LengthCheck(record.bytes.data()));
+  record.bytes.insert(record.bytes.end(), p.bytes.begin(), p.bytes.end());
+  record.U64(Fnv1a(record.bytes.data(), record.bytes.size()));
+  return record.bytes;
 }
 
-}  // namespace
-
 bool DecodeRecord(const std::uint8_t* data, std::size_t size, UnitResult& out) {
-  if (size < 12) {
+  if (size < kLengthSize + kChecksumSize || ReadU32(data + 8) != LengthCheck(data)) {
     return false;
   }
-  const std::uint32_t length = ReadU32(data);
-  return length == size - 12 && ReadU64(data + 4 + length) == Fnv1a(data, 4 + length) &&
-         DecodePayload(data + 4, length, out);
+  const std::uint64_t length = ReadU64(data);
+  return length == size - kLengthSize - kChecksumSize &&
+         ReadU64(data + size - kChecksumSize) == Fnv1a(data, size - kChecksumSize) &&
+         DecodePayload(data + kLengthSize, static_cast<std::size_t>(length), out);
 }
 
 bool ParseLedger(const std::vector<std::uint8_t>& bytes, LedgerContents& out, std::string& error) {
   out = LedgerContents{};
-  if (bytes.size() < 8 || std::memcmp(bytes.data(), kMagic, 8) != 0) {
-    error = "not a kluven_verify ledger";
-    return false;
-  }
-  if (bytes.size() < kHeaderSize) {
-    error = "damaged ledger: the header is cut short";
-    return false;
-  }
-  const std::uint32_t version = ReadU32(bytes.data() + 8);
-  if (version != kLedgerVersion) {
-    error = "ledger of version " + std::to_string(version) + ", this kluven_verify reads version " +
-            std::to_string(kLedgerVersion);
-    return false;
-  }
-  if (ReadU64(bytes.data() + 24) != Fnv1a(bytes.data(), 24)) {
-    error = "damaged ledger: the header's checksum is wrong";
-    return false;
-  }
-  out.settings.slice_bits = static_cast<int>(ReadU32(bytes.data() + 12));
-  out.settings.log2_threshold = static_cast<int>(static_cast<std::int32_t>(ReadU32(bytes.data() + 16)));
-  if (out.settings.slice_bits < 1 || out.settings.slice_bits > kFractionBits) {
-    error = "damaged ledger: slices of 2^" + std::to_string(out.settings.slice_bits) + " arguments";
+  std::size_t at = 0;
+  if (!ParseHeader(bytes, out.settings, at, error)) {
     return false;
   }
   std::set<Unit> seen;
-  std::size_t at = kHeaderSize;
   while (at < bytes.size()) {
     const std::size_t left = bytes.size() - at;
-    const std::uint32_t length = left >= 4 ? ReadU32(bytes.data() + at) : 0;
-    if (left < 4 || length > kMaxPayload || length + std::size_t{12} > left) {
-      out.torn_bytes = left;  // runs past the end: a record cut short
-      break;
-    }
-    const std::size_t end = at + 4 + length + 8;
-    const bool checksum_ok = ReadU64(bytes.data() + at + 4 + length) == Fnv1a(bytes.data() + at, 4 + length);
-    if (!checksum_ok && end == bytes.size()) {
-      out.torn_bytes = left;
-      break;
-    }
     const std::string where = " (record at byte " + std::to_string(at) + ")";
-    UnitResult unit;
-    if (!checksum_ok) {
-      error = "damaged ledger: a record's checksum is wrong" + where;
+    if (left < kLengthSize) {
+      out.torn_bytes = left;  // its length cut short
+      break;
+    }
+    if (ReadU32(bytes.data() + at + 8) != LengthCheck(bytes.data() + at)) {
+      error = "damaged ledger: a record's length is damaged" + where;
       return false;
     }
-    if (!DecodePayload(bytes.data() + at + 4, length, unit) || !RangeOf(unit.unit, out.settings.slice_bits) ||
-        unit.checked != RangeOf(unit.unit, out.settings.slice_bits)->m_end -
-                            RangeOf(unit.unit, out.settings.slice_bits)->m_begin) {
+    const std::uint64_t length = ReadU64(bytes.data() + at);
+    if (length > left - kLengthSize || left - kLengthSize - length < kChecksumSize) {
+      out.torn_bytes = left;  // ends at the end of the file, short of its length
+      break;
+    }
+    const std::size_t size = kLengthSize + static_cast<std::size_t>(length) + kChecksumSize;
+    UnitResult unit;
+    if (!DecodeRecord(bytes.data() + at, size, unit)) {
+      if (ReadU64(bytes.data() + at + size - kChecksumSize) != Fnv1a(bytes.data() + at, size - kChecksumSize)) {
+        if (size == left) {
+          out.torn_bytes = left;  // the last record, whole but not as written
+          break;
+        }
+        error = "damaged ledger: a record's checksum is wrong" + where;
+        return false;
+      }
+      error = "damaged ledger: a record that is no unit of the domain" + where;
+      return false;
+    }
+    const std::optional<ArgumentRange> range = RangeOf(unit.unit, out.settings.slice_bits);
+    if (!range || unit.checked != range->m_end - range->m_begin) {
       error = "damaged ledger: a record that is no unit of the domain" + where;
       return false;
     }
@@ -297,7 +350,7 @@ bool ParseLedger(const std::vector<std::uint8_t>& bytes, LedgerContents& out, st
       return false;
     }
     out.units.push_back(std::move(unit));
-    at = end;
+    at += size;
   }
   out.good_bytes = at;
   return true;
@@ -318,8 +371,9 @@ bool ReadLedger(const std::string& path, LedgerContents& out, std::string& error
   return true;
 }
 
-bool LedgerWriter::Open(const std::string& path, const LedgerSettings& settings, LedgerContents& contents,
-                        std::string& error, std::string& note) {
+bool LedgerWriter::Open(const std::string& path, const LedgerSettings& settings, OtherBuild other_build,
+                        LedgerContents& contents, std::vector<Unit>& recheck, std::string& error,
+                        std::string& note) {
   path_ = path;
   fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd_ < 0) {
@@ -337,25 +391,40 @@ bool LedgerWriter::Open(const std::string& path, const LedgerSettings& settings,
     error = path + ": " + std::strerror(errno);
     return false;
   }
-  if (st.st_size == 0) {
+  bool start_again = st.st_size == 0;
+  if (!start_again) {
+    if (!ReadLedger(path, contents, error, note)) {
+      return false;
+    }
+    if (!SameCheck(contents.settings, settings)) {
+      error = path + ": ledger of " + CheckSettingsText(contents.settings) + ", this run asks for " +
+              CheckSettingsText(settings);
+      return false;
+    }
+    if (contents.settings.build != settings.build) {
+      if (other_build == OtherBuild::kRefuse) {
+        error = path + ": ledger of another build (" + contents.settings.build + ", on " + contents.settings.host +
+                "), this is " + settings.build + ": give --recheck to check its units again with this build";
+        return false;
+      }
+      for (const UnitResult& r : contents.units) {
+        recheck.push_back(r.unit);
+      }
+      note = path + ": ledger of another build (" + contents.settings.build + "): its " +
+             std::to_string(recheck.size()) + " units are checked again";
+      start_again = true;
+    }
+  }
+  if (start_again) {
     contents = LedgerContents{};
     contents.settings = settings;
-    if (!WriteAll(fd_, EncodeHeader(settings)) || ::fsync(fd_) != 0) {
+    if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) < 0 || !WriteAll(fd_, EncodeHeader(settings)) ||
+        ::fsync(fd_) != 0) {
       error = path + ": " + std::strerror(errno);
       return false;
     }
     SyncFolderOf(path);
     return true;
-  }
-  if (!ReadLedger(path, contents, error, note)) {
-    return false;
-  }
-  if (!(contents.settings == settings)) {
-    error = path + ": ledger of slices of 2^" + std::to_string(contents.settings.slice_bits) +
-            " arguments and threshold 2^" + std::to_string(contents.settings.log2_threshold) +
-            ", this run asks for 2^" + std::to_string(settings.slice_bits) + " and 2^" +
-            std::to_string(settings.log2_threshold);
-    return false;
   }
   if (contents.torn_bytes != 0 &&
       (::ftruncate(fd_, static_cast<off_t>(contents.good_bytes)) != 0 || ::fsync(fd_) != 0)) {
@@ -369,16 +438,36 @@ bool LedgerWriter::Open(const std::string& path, const LedgerSettings& settings,
   return true;
 }
 
-bool LedgerWriter::Append(const UnitResult& result, std::string& error) {
-  if (!WriteAll(fd_, EncodeRecord(result)) || ::fsync(fd_) != 0) {
+bool LedgerWriter::Append(const UnitResult& result, std::uint64_t now, std::string& error) {
+  if (!WriteAll(fd_, EncodeRecord(result))) {
     error = path_ + ": " + std::strerror(errno);
     return false;
   }
+  if (unsynced_++ == 0) {
+    first_unsynced_ = now;
+  }
+  if (unsynced_ >= bound_.records || now - first_unsynced_ >= bound_.nanoseconds) {
+    return Sync(error);
+  }
+  return true;
+}
+
+bool LedgerWriter::Sync(std::string& error) {
+  if (unsynced_ == 0) {
+    return true;
+  }
+  if (::fsync(fd_) != 0) {
+    error = path_ + ": " + std::strerror(errno);
+    return false;
+  }
+  unsynced_ = 0;
   return true;
 }
 
 LedgerWriter::~LedgerWriter() {
   if (fd_ >= 0) {
+    std::string ignored;
+    Sync(ignored);
     ::close(fd_);
   }
 }

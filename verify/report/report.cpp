@@ -67,23 +67,32 @@ nlohmann::ordered_json MismatchJson(const Mismatch& m) {
   return {{"argument", Hex(m.argument)}, {"got", Hex(m.got)}, {"want", Hex(m.want)}};
 }
 
+std::uint64_t UnlistedMismatches(const Report& report) {
+  std::uint64_t n = 0;
+  for (const CoverageRow& row : report.rows) {
+    n += row.mismatch_count - row.mismatches.size();
+  }
+  return n;
+}
+
 std::string TotalLine(const Report& report) {
   std::uint64_t domain = 0;
   std::uint64_t checked = 0;
-  std::size_t mismatches = 0;
+  std::uint64_t mismatches = 0;
   double seconds = 0;
   bool every_rate = true;
   for (const CoverageRow& row : report.rows) {
     domain += row.domain_arguments;
     checked += row.checked;
-    mismatches += row.mismatches.size();
+    mismatches += row.mismatch_count;
     const double projected = ProjectedSeconds(row, report.cores);
     every_rate = every_rate && projected >= 0;
     seconds += std::max(projected, 0.0);
   }
-  std::string line = Printf("%-18s %18llu %18llu %9.5f%% %10zu %14s", "all", static_cast<unsigned long long>(domain),
+  std::string line = Printf("%-18s %18llu %18llu %9.5f%% %10llu %14s", "all", static_cast<unsigned long long>(domain),
                             static_cast<unsigned long long>(checked),
-                            100 * static_cast<double>(checked) / static_cast<double>(domain), mismatches, "");
+                            100 * static_cast<double>(checked) / static_cast<double>(domain),
+                            static_cast<unsigned long long>(mismatches), "");
   if (report.with_times) {
     line += Printf(" %14s %14s", "", (Duration(seconds) + (every_rate ? "" : "+")).c_str());
   }
@@ -96,7 +105,7 @@ std::vector<CoverageRow> Coverage(const std::vector<UnitResult>& results) {
   std::map<std::pair<Function, Method>, CoverageRow> rows;
   for (Function fn : kFunctions) {
     for (const Binade& b : Domain(fn)) {
-      CoverageRow& row = rows.try_emplace({fn, b.method}, CoverageRow{fn, b.method, 0, 0, 0, 0, 0, {}, {}}).first->second;
+      CoverageRow& row = rows.try_emplace({fn, b.method}, CoverageRow{fn, b.method, 0, 0, 0, 0, 0, 0, {}, {}}).first->second;
       row.domain_arguments += b.m_end;
     }
   }
@@ -106,6 +115,7 @@ std::vector<CoverageRow> Coverage(const std::vector<UnitResult>& results) {
     row.by_mpfr += r.by_mpfr;
     ++row.units;
     row.thread_seconds += static_cast<double>(r.nanoseconds) * 1e-9;
+    row.mismatch_count += r.mismatch_count;
     row.mismatches.insert(row.mismatches.end(), r.mismatches.begin(), r.mismatches.end());
     row.hardest.insert(row.hardest.end(), r.hardest.begin(), r.hardest.end());
     KeepHardest(row.hardest);
@@ -122,7 +132,7 @@ std::vector<CoverageRow> Coverage(const std::vector<UnitResult>& results) {
 std::uint64_t MismatchCount(const Report& report) {
   std::uint64_t n = 0;
   for (const CoverageRow& row : report.rows) {
-    n += row.mismatches.size();
+    n += row.mismatch_count;
   }
   for (const SettledCheck& c : report.settled) {
     n += c.failures.size();
@@ -147,10 +157,10 @@ std::string TableText(const Report& report) {
     for (const CoverageRow& row : report.rows) {
       const double share = static_cast<double>(row.checked) / static_cast<double>(row.domain_arguments);
       const std::string closest = row.hardest.empty() ? "-" : Printf("2^%.2f", row.hardest.front().log2_distance);
-      out += Printf("%-7s %-10s %18llu %18llu %9.5f%% %10zu %14s", FunctionName(row.fn), MethodName(row.method),
+      out += Printf("%-7s %-10s %18llu %18llu %9.5f%% %10llu %14s", FunctionName(row.fn), MethodName(row.method),
                     static_cast<unsigned long long>(row.domain_arguments),
-                    static_cast<unsigned long long>(row.checked), 100 * share, row.mismatches.size(),
-                    closest.c_str());
+                    static_cast<unsigned long long>(row.checked), 100 * share,
+                    static_cast<unsigned long long>(row.mismatch_count), closest.c_str());
       if (report.with_times) {
         out += Printf(" %14.3g %14s", RatePerCore(row), Duration(ProjectedSeconds(row, report.cores)).c_str());
       }
@@ -162,6 +172,11 @@ std::string TableText(const Report& report) {
         out += Printf("MISMATCH %s(%s): got %s, want %s\n", FunctionName(row.fn), Hex(m.argument).c_str(),
                       Hex(m.got).c_str(), Hex(m.want).c_str());
       }
+    }
+    const std::uint64_t unlisted = UnlistedMismatches(report);
+    if (unlisted > 0) {
+      out += Printf("%llu more mismatches not listed: a unit keeps its first %u (and those at hard cases)\n",
+                    static_cast<unsigned long long>(unlisted), report.mismatches_kept);
     }
     for (const CoverageRow& row : report.rows) {
       for (const HardCase& c : row.hardest) {
@@ -206,7 +221,14 @@ std::string JsonText(const Report& report) {
   j["ledger_version"] = kLedgerVersion;
   j["slice_bits"] = report.slice_bits;
   j["log2_threshold"] = report.log2_threshold;
+  j["build"] = report.build;
+  if (report.has_units) {
+    j["mismatches_kept_per_unit"] = report.mismatches_kept;
+  }
   if (report.with_times) {
+    j["host"] = report.host;
+    j["ranks"] = report.ranks;
+    j["threads"] = report.threads;
     j["cores"] = report.cores;
   }
   j["coverage"] = nlohmann::ordered_json::array();
@@ -222,6 +244,7 @@ std::string JsonText(const Report& report) {
     r["share"] = static_cast<double>(row.checked) / static_cast<double>(row.domain_arguments);
     r["units"] = row.units;
     r["by_mpfr"] = row.by_mpfr;
+    r["mismatch_count"] = row.mismatch_count;
     r["mismatches"] = nlohmann::ordered_json::array();
     for (const Mismatch& m : row.mismatches) {
       r["mismatches"].push_back(MismatchJson(m));

@@ -22,6 +22,7 @@ struct CoverageRow {
   std::uint64_t by_mpfr = 0;
   std::uint64_t units = 0;
   double thread_seconds = 0;
+  std::uint64_t mismatch_count = 0;  // all; `mismatches` lists those the units kept
   std::vector<Mismatch> mismatches;
   std::vector<HardCase> hardest;  // the smallest d found, at most kHardestShown
 };
@@ -36,6 +37,11 @@ struct Report {
   int cores = 1;            // for the projection
   bool with_times = true;   // false: no times, rates or projections (comparable runs)
   bool has_units = false;   // a ledger or units were run
+  std::uint32_t mismatches_kept = 0;  // per unit
+  std::string build;        // the identity of the build whose results these are
+  std::string host;
+  int ranks = 1;            // of the run (shown with times)
+  int threads = 1;
   std::vector<CoverageRow> rows;
   std::vector<SettledCheck> settled;
   std::vector<SampleResult> sample;

@@ -16,12 +16,16 @@ struct RunSettings {
   CheckSettings check;
   int threads = 1;
   std::string ledger_path;  // empty: no ledger
+  std::string build;        // the build's identity and the host, for the ledger
+  std::string host;
+  OtherBuild other_build = OtherBuild::kRefuse;
+  LedgerWriter::SyncBound sync;
 };
 
 struct RunOutcome {
   std::vector<UnitResult> results;  // the ledger's earlier units and this run's, unit order
   std::uint64_t units_run = 0;      // by this run
-  std::string note;                 // a torn record discarded, when one was
+  std::string note;                 // a torn record discarded, or a ledger started again
   bool refused = false;             // the ledger was refused (bad input), not a failed write
 };
 

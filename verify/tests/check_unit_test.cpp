@@ -9,6 +9,7 @@
 
 #include "verify/check/check_unit.hpp"
 #include "verify/domain/kernel_units.hpp"
+#include "verify/report/report.hpp"
 #include "verify/check/sample.hpp"
 #include "verify/check/settled.hpp"
 
@@ -95,6 +96,39 @@ TEST(CheckUnit, AUnitHoldingAKnownHardCaseListsIt) {
     EXPECT_NEAR(found->log2_distance, c.log2_distance, 0.01);
     EXPECT_TRUE(result.mismatches.empty());
   }
+}
+
+double WrongEverywhere(double x) { return NextUp(ProjectFunction(g_function)(x)); }
+
+// A port wrong at every argument: every mismatch counted, the first few
+// kept, and those at hard cases kept beyond them; the report says how many
+// it does not list.
+TEST(CheckUnit, KeepsTheFirstMismatchesAndThoseAtHardCasesAndCountsAll) {
+  constexpr int kSliceBits = 12;
+  g_function = Function::kExp;
+  const double hard = 0x1.4b0ef19fb8p+1;  // d = 2^-43.04
+  const Unit unit = *UnitOf(Function::kExp, hard, kSliceBits);
+  CheckSettings settings{kSliceBits, -30, &WrongEverywhere};
+  settings.mismatches_kept = 3;
+  const UnitResult result = CheckUnit(unit, settings);
+  EXPECT_EQ(result.mismatch_count, 4096U);
+  ASSERT_EQ(result.mismatches.size(), 4U);
+  const std::uint64_t m0 = unit.slice << kSliceBits;
+  for (std::uint64_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(result.mismatches[i].argument, Argument(1, 1, m0 + i));
+  }
+  EXPECT_EQ(result.mismatches[3].argument, hard);
+
+  Report report;
+  report.has_units = true;
+  report.with_times = false;
+  report.mismatches_kept = 3;
+  report.rows = Coverage({result});
+  EXPECT_EQ(MismatchCount(report), 4096U);
+  const std::string table = TableText(report);
+  EXPECT_NE(table.find("4092 more mismatches not listed: a unit keeps its first 3 (and those at hard cases)\n"),
+            std::string::npos) << table;
+  EXPECT_NE(JsonText(report).find("\"mismatches_kept_per_unit\": 3"), std::string::npos);
 }
 
 TEST(CheckUnit, ProjectFunctionsPassAUnitOfEach) {
