@@ -27,9 +27,11 @@ double HalfPiRounded() {
 }
 double SignedHalfPi(double x) { return std::copysign(HalfPiRounded(), x); }
 
-double OddSin(double x) { return -ProjectFunction(Function::kSin)(-x); }
-double OddArctan(double x) { return -ProjectFunction(Function::kArctan)(-x); }
-double EvenCos(double x) { return ProjectFunction(Function::kCos)(-x); }
+// The symmetry applied to the reference, not to the project's own results:
+// a function wrong for both signs would otherwise be its own expectation.
+double OddSin(double x) { return -MpfrReference(Function::kSin, -x).want; }
+double OddArctan(double x) { return -MpfrReference(Function::kArctan, -x).want; }
+double EvenCos(double x) { return MpfrReference(Function::kCos, -x).want; }
 
 // Each binade's first and last argument of the domain, negated.
 std::vector<double> NegatedDomainEdges(Function fn) {

@@ -154,6 +154,24 @@ TEST(SettledRanges, HoldForTheProjectAndCatchAWrongEdge) {
   }
 }
 
+// Wrong for both signs of a binade's edge: the negative one is reported
+// with the project's result as got and the correct one as want.
+TEST(SettledRanges, ANegativeEdgeWrongForBothSignsWantsTheCorrectResult) {
+  for (Function fn : {Function::kSin, Function::kArctan, Function::kCos}) {
+    SCOPED_TRACE(FunctionName(fn));
+    g_function = fn;
+    const double edge = Argument(1, Domain(fn).front().exponent, 0);
+    g_wrong = {edge, -edge};
+    for (const SettledCheck& c : CheckSettledRanges(&Faulty)) {
+      if (c.range->fn == fn && c.range->range == "x < 0") {
+        ASSERT_EQ(c.failures.size(), 1U);
+        const double right = ProjectFunction(fn)(-edge);
+        EXPECT_EQ(c.failures[0], (Mismatch{-edge, NextUp(right), right}));
+      }
+    }
+  }
+}
+
 TEST(Sample, FindsNoMismatchInTheProject) {
   for (const SampleResult& s : RunSample(2000, 7, 2)) {
     EXPECT_EQ(s.checked, 2000U);

@@ -2,6 +2,7 @@
 // line naming the problem and status 2, with nothing on standard output.
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -117,6 +118,26 @@ TEST(KluvenVerify, BadInputGivesOneLineAndStatus2) {
   for (const std::string& path : {text_file, other_version, other_slices, other_build, damaged}) {
     std::remove(path.c_str());
   }
+}
+
+// The default threads are the processors the affinity mask allows, not
+// every online one: run under a mask of one processor, it uses one thread.
+TEST(KluvenVerify, DefaultThreadsFollowTheAffinityMask) {
+  cpu_set_t all;
+  ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+  std::size_t first = 0;
+  while (!CPU_ISSET(first, &all)) {
+    ++first;
+  }
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+  const RunResult r =
+      RunProgram(KLUVEN_VERIFY_PATH, {.arguments = {"--units", "ln:+:0:0", "--slice-bits", "8", "--json", "-"}});
+  ASSERT_EQ(::sched_setaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(r.exitStatus, 0) << r.standardError;
+  EXPECT_NE(r.standardOutput.find("\"threads\": 1,"), std::string::npos) << r.standardOutput;
 }
 
 }  // namespace
