@@ -14,7 +14,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: kluven_verify (--sample N | --units LIST | --all | --report) [--ledger FILE] [--recheck]\n"
-    "                     [--threads N] [--slice-bits B] [--keep-mismatches N] [--cores N] [--json FILE]\n"
+    "                     [--threads N] [--slice-bits B] [--keep-mismatches N] [--unit-deadline S]\n"
+    "                     [--grace S] [--progress-json] [--status FILE] [--cores N] [--json FILE]\n"
     "                     [--cases FILE] [--without-times] [--seed S]\n";
 
 constexpr const char* kHelp =
@@ -32,6 +33,11 @@ constexpr const char* kHelp =
     "  --slice-bits B   units of 2^B arguments, 8 to 39 (default 28); fixed by the ledger\n"
     "  --keep-mismatches N  mismatches kept per unit, 1 to 1000000 (default 1000; all are counted, and\n"
     "                   those at hard cases kept too); fixed by the ledger\n"
+    "  --unit-deadline S  a unit not done after S seconds is handed to another worker too (default:\n"
+    "                   20 times what the slowest unit so far would take for it, at least 60)\n"
+    "  --grace S        after SIGTERM or SIGINT, S seconds for the running units to finish (default 60)\n"
+    "  --progress-json  progress as one JSON line a second on standard error (a terminal gets a line)\n"
+    "  --status FILE    the same JSON in FILE, replaced whole each second and at the end\n"
     "  --cores N        cores for the projected time of the rest (default: the threads or ranks)\n"
     "  --json FILE      the report also as JSON (- for standard output, instead of the table)\n"
     "  --cases FILE     the ledger's hard cases in the worst-case search's format (with --report)\n"
@@ -41,7 +47,8 @@ constexpr const char* kHelp =
     "down to -90); arctan, sin, cos: x > 0, exponents -21 to 39 (arctan) or 126; the rest is settled\n"
     "by a short argument each (the report lists them) and checked at its edges.\n"
     "Exit status: 0 all checked, no mismatch; 1 mismatches found; 2 bad input (options, units, a refused\n"
-    "ledger); 5 the ledger or an output could not be written.\n";
+    "ledger); 3 stopped early by a signal (what finished is recorded); 4 workers lost (units left\n"
+    "unchecked or a rank that never reported); 5 the ledger or an output could not be written.\n";
 
 bool ParseNumber(std::string_view text, std::uint64_t low, std::uint64_t high, std::uint64_t& out) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -79,6 +86,11 @@ bool CheckCombination(const Options& o, std::string& error) {
     error = "--cases '" + o.cases + "' is the ledger: it would be overwritten";
   } else if (!o.json.empty() && !o.cases.empty() && SameFile(o.json, o.cases)) {
     error = "--json and --cases name the same output '" + o.json + "'";
+  } else if (!o.status.empty() && o.mode != Mode::kUnits && o.mode != Mode::kAll) {
+    error = "--status goes with --units or --all";
+  } else if (!o.status.empty() && ((!o.ledger.empty() && SameFile(o.status, o.ledger)) ||
+                                   (!o.json.empty() && SameFile(o.status, o.json)))) {
+    error = "--status '" + o.status + "' names the ledger or the JSON report: it would be overwritten";
   } else {
     return true;
   }
@@ -181,6 +193,16 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (arg == "--keep-mismatches") {
       ok = number(1, 1000000, n);
       o.mismatches_kept = static_cast<std::uint32_t>(n);
+    } else if (arg == "--status") {
+      ok = file(o.status);
+    } else if (arg == "--unit-deadline") {
+      ok = number(1, 10000000, n);
+      o.unit_deadline = static_cast<int>(n);
+    } else if (arg == "--grace") {
+      ok = number(0, 1000000, n);
+      o.grace = static_cast<int>(n);
+    } else if (arg == "--progress-json") {
+      o.progress_json = true;
     } else if (arg == "--seed") {
       ok = number(0, UINT64_MAX, o.seed);
     } else if (arg == "--without-times") {

@@ -22,6 +22,10 @@ struct Options {
   std::uint64_t seed = 1;
   bool recheck = false;
   std::uint32_t mismatches_kept = kDefaultMismatchesKept;
+  int unit_deadline = 0;  // seconds; 0: from the slowest unit so far
+  int grace = 60;         // seconds for running units after SIGTERM or SIGINT
+  bool progress_json = false;
+  std::string status;
   bool help = false;
 };
 

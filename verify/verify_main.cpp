@@ -1,6 +1,10 @@
 #include "verify/verify_main.hpp"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -10,6 +14,7 @@
 #include "posix/replace_file.hpp"
 #include "verify/check/build_identity.hpp"
 #include "verify/options.hpp"
+#include "verify/report/progress.hpp"
 #include "verify/report/cases_file.hpp"
 #include "verify/report/report.hpp"
 #include "verify/run/driver.hpp"
@@ -49,6 +54,69 @@ bool UnitText(const std::string& argument, std::string& out, std::string& error)
   }
   return true;
 }
+
+volatile std::sig_atomic_t g_stop_requested = 0;
+
+// A second signal ends the process as the signal would.
+void RequestStop(int signal) {
+  if (g_stop_requested != 0) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+  }
+  g_stop_requested = 1;
+}
+
+// SIGTERM (a scheduler's time limit) and SIGINT ask for a graceful stop; a
+// worker rank only notes them and carries on until rank 0 releases it.
+void CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = &RequestStop;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+// Progress on standard error (a line kept up to date on a terminal, JSON
+// lines on request) and in the status file.
+class ProgressOutput {
+ public:
+  explicit ProgressOutput(const Options& o)
+      : terminal_(::isatty(STDERR_FILENO) == 1 && !o.progress_json), json_(o.progress_json), status_(o.status) {}
+  bool Wanted() const { return terminal_ || json_ || !status_.empty(); }
+
+  void Show(const Progress& p) {
+    const std::string state = p.stopping ? "stopping" : "running";
+    if (terminal_) {
+      std::fprintf(stderr, "\rkluven_verify: %s\033[K", ProgressLine(p).c_str());
+      shown_ = true;
+    }
+    if (json_) {
+      std::fputs(ProgressJson(p, state).c_str(), stderr);
+    }
+    last_ = p;
+    WriteStatus(state);
+  }
+
+  void End(const std::string& state) {
+    if (shown_) {
+      std::fputs("\n", stderr);
+    }
+    WriteStatus(state);
+  }
+
+ private:
+  void WriteStatus(const std::string& state) {
+    if (!status_.empty()) {
+      posix::ReplaceFile(status_, ProgressJson(last_, state));
+    }
+  }
+  bool terminal_;
+  bool json_;
+  std::string status_;
+  bool shown_ = false;
+  Progress last_;
+};
 
 int BadInput(const std::string& message) {
   std::fprintf(stderr, "kluven_verify: %s\n", message.c_str());
@@ -105,14 +173,23 @@ int RunWork(const Options& o, const MpiSession& mpi, Report& report, std::vector
   settings.build = report.build;
   settings.host = report.host;
   settings.other_build = o.recheck ? OtherBuild::kRecheck : OtherBuild::kRefuse;
+  settings.unit_deadline_seconds = o.unit_deadline;
+  settings.grace_seconds = o.grace;
+  CatchStopSignals();
   if (mpi.rank() != 0) {
     ServeAsMpiWorker(settings.check);
     return kStatusClean;
+  }
+  settings.stop_requested = [] { return g_stop_requested != 0; };
+  ProgressOutput progress(o);
+  if (progress.Wanted()) {
+    settings.progress = [&progress](const Progress& p) { progress.Show(p); };
   }
   const std::unique_ptr<Transport> transport =
       distributed ? MakeMpiTransport() : std::make_unique<ThreadTransport>(settings.threads, settings.check);
   RunOutcome outcome;
   const bool ok = RunUnits(units, settings, *transport, outcome, error);
+  progress.End(!ok ? "failed" : outcome.stopped_early ? "stopped" : !outcome.lost_workers.empty() ? "lost" : "done");
   if (!outcome.note.empty()) {
     std::fprintf(stderr, "kluven_verify: %s\n", outcome.note.c_str());
   }
@@ -122,6 +199,29 @@ int RunWork(const Options& o, const MpiSession& mpi, Report& report, std::vector
   }
   results = std::move(outcome.results);
   report.has_units = true;
+  report.ran = true;
+  report.stopped_early = outcome.stopped_early;
+  report.units_left = outcome.units_left;
+  report.reassigned = outcome.reassigned;
+  report.duplicates = outcome.duplicates;
+  for (int worker : outcome.lost_workers) {
+    report.lost.push_back(distributed ? "rank " + std::to_string(worker + 1) : "thread " + std::to_string(worker));
+  }
+  return kStatusClean;
+}
+
+// How a run that went through ends: mismatches first, then a stop, then
+// lost workers.
+int RunStatus(const Report& report) {
+  if (MismatchCount(report) > 0) {
+    return kStatusMismatches;
+  }
+  if (report.stopped_early) {
+    return kStatusStopped;
+  }
+  if (!report.lost.empty() || report.units_left > 0) {
+    return kStatusLost;
+  }
   return kStatusClean;
 }
 
@@ -165,7 +265,18 @@ int Run(const Options& o, const MpiSession& mpi) {
     std::fprintf(stderr, "kluven_verify: %s: cannot be written: %s\n", o.cases.c_str(), std::strerror(errno));
     return kStatusNotWritten;
   }
-  return MismatchCount(report) == 0 ? kStatusClean : kStatusMismatches;
+  const int run_status = RunStatus(report);
+  if (!report.lost.empty()) {
+    // A lost worker cannot be waited for: a rank would hold up MPI's end,
+    // a thread the process's.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (distributed) {
+      mpi.Abort(run_status);
+    }
+    std::_Exit(run_status);
+  }
+  return run_status;
 }
 
 }  // namespace

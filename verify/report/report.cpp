@@ -75,6 +75,34 @@ std::uint64_t UnlistedMismatches(const Report& report) {
   return n;
 }
 
+std::string Joined(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& name : names) {
+    out += (out.empty() ? "" : ", ") + name;
+  }
+  return out;
+}
+
+// What went wrong in the run itself, when anything did.
+std::string RunLines(const Report& report) {
+  std::string out;
+  if (report.stopped_early) {
+    out += Printf("stopped early: %llu units not checked (the ledger resumes them)\n",
+                  static_cast<unsigned long long>(report.units_left));
+  } else if (report.units_left > 0) {
+    out += Printf("%llu units not checked\n", static_cast<unsigned long long>(report.units_left));
+  }
+  if (report.reassigned > 0 || report.duplicates > 0) {
+    out += Printf("units past their deadline handed out again: %llu; late results dropped: %llu\n",
+                  static_cast<unsigned long long>(report.reassigned),
+                  static_cast<unsigned long long>(report.duplicates));
+  }
+  if (!report.lost.empty()) {
+    out += "lost, never reported their unit: " + Joined(report.lost) + "\n";
+  }
+  return out;
+}
+
 std::string TotalLine(const Report& report) {
   std::uint64_t domain = 0;
   std::uint64_t checked = 0;
@@ -211,6 +239,7 @@ std::string TableText(const Report& report) {
       }
     }
   }
+  out += RunLines(report);
   out += Printf("mismatches: %llu\n", static_cast<unsigned long long>(MismatchCount(report)));
   return out;
 }
@@ -283,6 +312,13 @@ std::string JsonText(const Report& report) {
     j["sample"].push_back(std::move(r));
   }
   j["mismatches"] = MismatchCount(report);
+  if (report.ran) {
+    j["run"] = {{"stopped_early", report.stopped_early},
+                {"units_left", report.units_left},
+                {"reassigned", report.reassigned},
+                {"duplicates", report.duplicates},
+                {"lost", report.lost}};
+  }
   if (report.with_times && report.has_units) {
     double seconds = 0;
     bool every_rate = true;

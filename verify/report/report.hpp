@@ -42,6 +42,13 @@ struct Report {
   std::string host;
   int ranks = 1;            // of the run (shown with times)
   int threads = 1;
+  // How the run went, when units were run.
+  bool stopped_early = false;
+  std::uint64_t units_left = 0;   // asked for and not checked
+  std::uint64_t reassigned = 0;   // handed out again past their deadline
+  std::uint64_t duplicates = 0;   // late results dropped
+  std::vector<std::string> lost;  // the workers that never reported their unit, e.g. "rank 3"
+  bool ran = false;
   std::vector<CoverageRow> rows;
   std::vector<SettledCheck> settled;
   std::vector<SampleResult> sample;

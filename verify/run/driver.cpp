@@ -204,11 +204,11 @@ class Coordinator {
     ++outcome_.units_run;
     ++progress_.units_done;
     progress_.arguments_done += result.checked;
-    ReportProgress(settings_.now(), true);
+    ReportProgress(settings_.now(), false);
   }
 
-  void ReportProgress(Clock::time_point now, bool after_result) {
-    if (!settings_.progress || (!after_result && now < next_progress_)) {
+  void ReportProgress(Clock::time_point now, bool at_end) {
+    if (!settings_.progress || (!at_end && now < next_progress_)) {
       return;
     }
     next_progress_ = now + settings_.progress_every;

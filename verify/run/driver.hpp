@@ -45,7 +45,7 @@ struct RunSettings {
   double grace_seconds = 60;  // for running units after a stop request
   std::function<Clock::time_point()> now = [] { return Clock::now(); };
   std::function<bool()> stop_requested = [] { return false; };
-  // Called after each result and at least every `progress_every`.
+  // Called every `progress_every` while the run goes, and at its end.
   std::function<void(const Progress&)> progress;
   std::chrono::milliseconds progress_every{1000};
 };

@@ -6,73 +6,82 @@
 
 namespace kluven::verify {
 
-ThreadTransport::ThreadTransport(int threads, const CheckSettings& check)
-    : check_(check), slots_(static_cast<std::size_t>(std::max(1, threads))) {
-  threads_.reserve(slots_.size());
+ThreadTransport::ThreadTransport(int threads, const CheckSettings& check) : shared_(std::make_shared<Shared>()) {
+  shared_->check = check;
+  shared_->slots.resize(static_cast<std::size_t>(std::max(1, threads)));
+  threads_.reserve(shared_->slots.size());
   for (int w = 0; w < Workers(); ++w) {
-    threads_.emplace_back([this, w] { Work(w); });
+    threads_.emplace_back([shared = shared_, w] { Work(shared, w); });
   }
 }
 
 ThreadTransport::~ThreadTransport() {
+  std::vector<bool> working;
   {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    for (Slot& slot : slots_) {
+    const std::lock_guard<std::mutex> lock(shared_->mutex);
+    for (Slot& slot : shared_->slots) {
       slot.released = true;
+      working.push_back(slot.working);
     }
   }
-  to_workers_.notify_all();
-  for (std::thread& t : threads_) {
-    t.join();
+  shared_->to_workers.notify_all();
+  for (std::size_t t = 0; t < threads_.size(); ++t) {
+    if (working[t]) {
+      threads_[t].detach();
+    } else {
+      threads_[t].join();
+    }
   }
 }
 
-void ThreadTransport::Work(int worker) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  Slot& slot = slots_[static_cast<std::size_t>(worker)];
-  reports_.push_back({worker, false, {}, false});
-  to_coordinator_.notify_one();
+void ThreadTransport::Work(const std::shared_ptr<Shared>& shared, int worker) {
+  std::unique_lock<std::mutex> lock(shared->mutex);
+  Slot& slot = shared->slots[static_cast<std::size_t>(worker)];
+  shared->reports.push_back({worker, false, {}, false});
+  shared->to_coordinator.notify_one();
   for (;;) {
-    to_workers_.wait(lock, [&] { return slot.unit || slot.released; });
+    shared->to_workers.wait(lock, [&] { return slot.unit || slot.released; });
     if (slot.released) {
       break;
     }
     const Unit unit = *slot.unit;
     slot.unit.reset();
+    slot.working = true;
     lock.unlock();
-    UnitResult result = CheckUnit(unit, check_);
+    UnitResult result = CheckUnit(unit, shared->check);
     lock.lock();
-    reports_.push_back({worker, true, std::move(result), false});
-    to_coordinator_.notify_one();
+    slot.working = false;
+    shared->reports.push_back({worker, true, std::move(result), false});
+    shared->to_coordinator.notify_one();
   }
   lock.unlock();
   ReleaseThreadCaches();
 }
 
 std::optional<WorkerReport> ThreadTransport::Next(Clock::time_point until) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  if (!to_coordinator_.wait_until(lock, until, [&] { return !reports_.empty(); })) {
+  std::unique_lock<std::mutex> lock(shared_->mutex);
+  if (!shared_->to_coordinator.wait_until(lock, until, [&] { return !shared_->reports.empty(); })) {
     return std::nullopt;
   }
-  WorkerReport report = std::move(reports_.front());
-  reports_.pop_front();
+  WorkerReport report = std::move(shared_->reports.front());
+  shared_->reports.pop_front();
   return report;
 }
 
 void ThreadTransport::Assign(int worker, const Unit& unit) {
   {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    slots_[static_cast<std::size_t>(worker)].unit = unit;
+    const std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->slots[static_cast<std::size_t>(worker)].unit = unit;
   }
-  to_workers_.notify_all();
+  shared_->to_workers.notify_all();
 }
 
 void ThreadTransport::Release(int worker) {
   {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    slots_[static_cast<std::size_t>(worker)].released = true;
+    const std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->slots[static_cast<std::size_t>(worker)].released = true;
   }
-  to_workers_.notify_all();
+  shared_->to_workers.notify_all();
 }
 
 }  // namespace kluven::verify

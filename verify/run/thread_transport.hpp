@@ -3,6 +3,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -14,11 +15,13 @@ namespace kluven::verify {
 class ThreadTransport : public Transport {
  public:
   ThreadTransport(int threads, const CheckSettings& check);
-  ~ThreadTransport() override;  // releases every worker and waits for them
+  // Releases every worker and waits for those not in a unit; those still in
+  // one (a run ended on them) are left to end with the process.
+  ~ThreadTransport() override;
   ThreadTransport(const ThreadTransport&) = delete;
   ThreadTransport& operator=(const ThreadTransport&) = delete;
 
-  int Workers() const override { return static_cast<int>(slots_.size()); }
+  int Workers() const override { return static_cast<int>(shared_->slots.size()); }
   std::optional<WorkerReport> Next(Clock::time_point until) override;
   void Assign(int worker, const Unit& unit) override;
   void Release(int worker) override;
@@ -26,16 +29,21 @@ class ThreadTransport : public Transport {
  private:
   struct Slot {
     std::optional<Unit> unit;
+    bool working = false;
     bool released = false;
   };
-  void Work(int worker);
+  // Shared with the threads, which may outlive the transport.
+  struct Shared {
+    CheckSettings check;
+    std::mutex mutex;
+    std::condition_variable to_workers;
+    std::condition_variable to_coordinator;
+    std::vector<Slot> slots;
+    std::deque<WorkerReport> reports;
+  };
+  static void Work(const std::shared_ptr<Shared>& shared, int worker);
 
-  CheckSettings check_;
-  std::mutex mutex_;
-  std::condition_variable to_workers_;
-  std::condition_variable to_coordinator_;
-  std::vector<Slot> slots_;
-  std::deque<WorkerReport> reports_;
+  std::shared_ptr<Shared> shared_;
   std::vector<std::thread> threads_;
 };
 

@@ -2,11 +2,15 @@
 // line naming the problem and status 2, with nothing on standard output.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -138,6 +142,56 @@ TEST(KluvenVerify, DefaultThreadsFollowTheAffinityMask) {
   ASSERT_EQ(::sched_setaffinity(0, sizeof all, &all), 0);
   EXPECT_EQ(r.exitStatus, 0) << r.standardError;
   EXPECT_NE(r.standardOutput.find("\"threads\": 1,"), std::string::npos) << r.standardOutput;
+}
+
+// SIGTERM during a long run, as a scheduler's time limit sends it: the
+// running unit finishes and is recorded, no other starts, the report says
+// the run stopped early, and the status is 3.
+TEST(KluvenVerify, SigtermStopsGracefullyWithTheFinishedUnitsRecorded) {
+  const std::string ledger = TempPath("sigterm_ledger");
+  const std::string status = TempPath("sigterm_status");
+  const std::string out = TempPath("sigterm_out");
+  for (const std::string& path : {ledger, status, out}) {
+    std::remove(path.c_str());
+  }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(fd, STDOUT_FILENO);
+    ::execl(KLUVEN_VERIFY_PATH, KLUVEN_VERIFY_PATH, "--units", "ln:+:0:*", "--slice-bits", "20", "--threads", "1",
+            "--ledger", ledger.c_str(), "--status", status.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // Until the status file shows a unit done: however long that takes here.
+  bool one_done = false;
+  for (int i = 0; i < 60000 && !one_done; ++i) {
+    std::ifstream file(status);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    one_done = text.find("\"units_done\":0,") == std::string::npos && text.find("\"units_done\":") != std::string::npos;
+    ::usleep(1000);
+  }
+  ::kill(child, SIGTERM);
+  int wait_status = 0;
+  ASSERT_EQ(::waitpid(child, &wait_status, 0), child);
+  ASSERT_TRUE(one_done);
+  ASSERT_TRUE(WIFEXITED(wait_status));
+  EXPECT_EQ(WEXITSTATUS(wait_status), 3);
+  std::ifstream report_file(out);
+  const std::string report((std::istreambuf_iterator<char>(report_file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(report.find("stopped early: "), std::string::npos) << report;
+  kluven::verify::LedgerContents contents;
+  std::string error;
+  std::string note;
+  ASSERT_TRUE(kluven::verify::ReadLedger(ledger, contents, error, note)) << error;
+  EXPECT_GE(contents.units.size(), 1U);
+  EXPECT_EQ(note, "");
+  std::ifstream status_file(status);
+  const std::string last((std::istreambuf_iterator<char>(status_file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(last.find("\"state\":\"stopped\""), std::string::npos) << last;
+  for (const std::string& path : {ledger, status, out}) {
+    std::remove(path.c_str());
+  }
 }
 
 }  // namespace
