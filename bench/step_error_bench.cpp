@@ -1,9 +1,10 @@
 // How long kluven_suite --steps takes: the default run (2500 iterations,
 // every arithmetic of the default list: local errors and attribution), and
 // each arithmetic's share of it.
-#include "suite/arithmetic.hpp"
+#include "suite/arithmetics/arithmetic.hpp"
 #include "suite/options.hpp"
-#include "suite/step_analysis.hpp"
+#include "suite/steps/run_steps.hpp"
+#include "suite/steps/step_analysis.hpp"
 
 #include <benchmark/benchmark.h>
 

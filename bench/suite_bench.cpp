@@ -3,10 +3,10 @@
 // call of the pass) beside the pass it times: the double kernel of 2500
 // iterations, in interleaved rounds:
 //   suite_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
-#include "suite/arithmetic.hpp"
-#include "suite/clock.hpp"
-#include "suite/measurement.hpp"
-#include "suite/progress.hpp"
+#include "suite/arithmetics/arithmetic.hpp"
+#include "suite/base/clock.hpp"
+#include "suite/base/progress.hpp"
+#include "suite/measure/measurement.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 #include "suite/options.hpp"
 
-#include "suite/arithmetic.hpp"
-#include "suite/quoted.hpp"
-#include "suite/step_analysis.hpp"
+#include "suite/arithmetics/arithmetic.hpp"
+#include "suite/base/quoted.hpp"
+#include "suite/steps/step_analysis.hpp"
 
 #include <getopt.h>
 

@@ -1,7 +1,7 @@
 #include "suite/report_outputs.hpp"
 
-#include "suite/quoted.hpp"
-#include "suite/signal_cleanup.hpp"
+#include "suite/base/quoted.hpp"
+#include "suite/base/signal_cleanup.hpp"
 
 #include <unistd.h>
 

@@ -3,8 +3,8 @@
 // that cannot be written is known at once, and written after it.
 #pragma once
 
-#include "suite/options.hpp"
-#include "suite/pending_file.hpp"
+#include "suite/base/pending_file.hpp"
+#include "suite/base/suite_options.hpp"
 
 #include <string>
 

@@ -2,16 +2,31 @@
 // written; a report that cannot be written whole is status 1 with no
 // partial file left under the name given; SIGINT, SIGTERM and SIGHUP leave
 // nothing of the run behind.
-#include "suite/clock.hpp"
-#include "suite/compare.hpp"
+#include "suite/suite_main.hpp"
+
+#include "suite/base/clock.hpp"
+#include "suite/base/pending_file.hpp"
+#include "suite/base/progress.hpp"
+#include "suite/base/quoted.hpp"
+#include "suite/base/signal_cleanup.hpp"
+#include "suite/measure/compare.hpp"
+#include "suite/measure/run_suite.hpp"
+#include "suite/measure/warnings.hpp"
 #include "suite/options.hpp"
-#include "suite/pending_file.hpp"
-#include "suite/progress.hpp"
-#include "suite/quoted.hpp"
+#include "suite/report/format_csv.hpp"
+#include "suite/report/format_gbench_json.hpp"
+#include "suite/report/format_json.hpp"
+#include "suite/report/format_markdown.hpp"
+#include "suite/report/format_steps_csv.hpp"
+#include "suite/report/format_steps_json.hpp"
+#include "suite/report/format_steps_markdown.hpp"
+#include "suite/report/format_steps_table.hpp"
+#include "suite/report/format_table.hpp"
+#include "suite/report/plot_steps_svg.hpp"
+#include "suite/report/plot_svg.hpp"
 #include "suite/report_outputs.hpp"
-#include "suite/run_suite.hpp"
-#include "suite/signal_cleanup.hpp"
-#include "suite/step_analysis.hpp"
+#include "suite/steps/run_steps.hpp"
+#include "suite/steps/step_analysis.hpp"
 
 #include <unistd.h>
 

@@ -4,7 +4,7 @@
 // progress line.
 #include "output_cases.hpp"
 #include "run_program.hpp"
-#include "suite/arithmetic.hpp"
+#include "suite/arithmetics/arithmetic.hpp"
 #include "suite/options.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "suite/options.hpp"
 
-#include "suite/arithmetic.hpp"
+#include "suite/arithmetics/arithmetic.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,130 @@
+// Each arithmetic of the suite as an adapter of suite/step_error.hpp: its
+// type, and the exact conversions to and from MPFR. Needs MPFR; the
+// binary128 adapter for __float128 needs KLUVEN_SUITE_BINARY128_FLOAT128.
+#pragma once
+
+#include "real48/real48.hpp"
+#include "suite/arithmetics/host_real.hpp"
+#include "suite/arithmetics/mpfr_real.hpp"
+
+#include <mpfr.h>
+
+#include <cfloat>
+#if defined(KLUVEN_SUITE_BINARY128_FLOAT128)
+#include "suite/arithmetics/quad_maths.hpp"
+#endif
+
+namespace kluven::suite {
+
+struct FloatSteps {
+  using Real = HostReal<float>;
+  int Bits() const { return FLT_MANT_DIG; }
+  Real One() const { return Real(1); }
+  MpfrReal Exact(const Real& x, mpfr_prec_t bits) const {
+    MpfrReal r(0, bits);
+    mpfr_set_flt(r.Get(), x.value, MPFR_RNDN);
+    return r;
+  }
+  Real Rounded(const MpfrReal& x) const { return Real::Of(mpfr_get_flt(x.Get(), MPFR_RNDN)); }
+};
+
+struct DoubleSteps {
+  using Real = double;
+  int Bits() const { return DBL_MANT_DIG; }
+  Real One() const { return 1.0; }
+  MpfrReal Exact(Real x, mpfr_prec_t bits) const {
+    MpfrReal r(0, bits);
+    mpfr_set_d(r.Get(), x, MPFR_RNDN);
+    return r;
+  }
+  Real Rounded(const MpfrReal& x) const { return mpfr_get_d(x.Get(), MPFR_RNDN); }
+};
+
+// long double in any binary format of one precision (x87 extended,
+// binary128); MPFR converts it exactly and rounds to it correctly.
+struct LongDoubleSteps {
+  using Real = HostReal<long double>;
+  int Bits() const { return LDBL_MANT_DIG; }
+  Real One() const { return Real(1); }
+  MpfrReal Exact(const Real& x, mpfr_prec_t bits) const {
+    MpfrReal r(0, bits);
+    mpfr_set_ld(r.Get(), x.value, MPFR_RNDN);
+    return r;
+  }
+  Real Rounded(const MpfrReal& x) const { return Real::Of(mpfr_get_ld(x.Get(), MPFR_RNDN)); }
+};
+
+#if defined(KLUVEN_SUITE_BINARY128_FLOAT128)
+// __float128 through its significand in four 32-bit pieces, since MPFR's
+// own conversions of it are an option of MPFR's build.
+struct QuadSteps {
+  using Real = HostReal<Quad, QuadMaths>;
+  static constexpr int kPieces = 4;
+  int Bits() const { return 113; }
+  Real One() const { return Real(1); }
+  MpfrReal Exact(const Real& x, mpfr_prec_t bits) const {
+    MpfrReal r(0, bits);  // every partial sum is a head of the significand: exact
+    int exponent = 0;
+    Quad rest = frexpq(fabsq(x.value), &exponent);
+    for (int k = 0; k < kPieces; ++k) {
+      rest = ldexpq(rest, 32);
+      const Quad piece = floorq(rest);
+      rest -= piece;
+      mpfr_mul_2ui(r.Get(), r.Get(), 32, MPFR_RNDN);
+      mpfr_add_ui(r.Get(), r.Get(), static_cast<unsigned long>(piece), MPFR_RNDN);
+    }
+    mpfr_mul_2si(r.Get(), r.Get(), exponent - 32 * kPieces, MPFR_RNDN);
+    if (x.value < 0) {
+      mpfr_neg(r.Get(), r.Get(), MPFR_RNDN);
+    }
+    return r;
+  }
+  Real Rounded(const MpfrReal& x) const {
+    MpfrReal rest(x.Get(), Bits());
+    if (mpfr_zero_p(rest.Get())) {
+      return Real(0);
+    }
+    const bool negative = mpfr_sgn(rest.Get()) < 0;
+    const auto exponent = mpfr_get_exp(rest.Get());
+    mpfr_abs(rest.Get(), rest.Get(), MPFR_RNDN);
+    mpfr_mul_2si(rest.Get(), rest.Get(), -exponent, MPFR_RNDN);
+    Quad q = 0;
+    for (int k = 0; k < kPieces; ++k) {
+      mpfr_mul_2ui(rest.Get(), rest.Get(), 32, MPFR_RNDN);
+      const unsigned long piece = mpfr_get_ui(rest.Get(), MPFR_RNDZ);
+      mpfr_sub_ui(rest.Get(), rest.Get(), piece, MPFR_RNDN);
+      q = ldexpq(q, 32) + static_cast<Quad>(piece);
+    }
+    q = ldexpq(q, static_cast<int>(exponent) - 32 * kPieces);
+    return Real::Of(negative ? -q : q);
+  }
+};
+#endif
+
+struct Real48Steps {
+  using Real = Real48;
+  int Bits() const { return 40; }
+  Real One() const { return Real48(1); }
+  MpfrReal Exact(Real x, mpfr_prec_t bits) const {
+    MpfrReal r(0, bits);
+    mpfr_set_d(r.Get(), x.ToDouble(), MPFR_RNDN);
+    return r;
+  }
+  // Rounded to 40 bits first, so that the double holds the result exactly
+  // and no second rounding happens.
+  Real Rounded(const MpfrReal& x) const {
+    const MpfrReal r(x.Get(), Bits());
+    return Real48::FromDouble(mpfr_get_d(r.Get(), MPFR_RNDN));
+  }
+};
+
+struct MpfrSteps {
+  using Real = MpfrReal;
+  int bits;
+  int Bits() const { return bits; }
+  Real One() const { return Real(1, bits); }
+  MpfrReal Exact(const Real& x, mpfr_prec_t precision) const { return MpfrReal(x.Get(), precision); }
+  Real Rounded(const MpfrReal& x) const { return MpfrReal(x.Get(), bits); }
+};
+
+}  // namespace kluven::suite

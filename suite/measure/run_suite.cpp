@@ -1,0 +1,152 @@
+#include "suite/measure/run_suite.hpp"
+
+#include "suite/base/progress.hpp"
+#include "suite/measure/counters.hpp"
+#include "suite/measure/measurement.hpp"
+#include "suite/measure/warnings.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#ifndef KLUVEN_SUITE_VERSION
+#define KLUVEN_SUITE_VERSION "unknown"
+#endif
+
+namespace kluven::suite {
+namespace {
+
+// A plot runs the chain once more, one iteration at a time, with the error
+// of every step: about this many passes' time, for the progress line.
+constexpr double kPlotPasses = 2;
+
+// A sample shorter than a few milliseconds is as long or as short as the
+// interruptions that happen to fall in it: a scheduler tick every 4 ms at
+// 250 Hz, the hypervisor's own, a neighbour's burst. On an idle virtual
+// machine the slowest tenth of single passes of double (0.2 ms each) took
+// 4 to 12 % longer than their median, of 5 ms batches 1.5 to 2 %.
+constexpr std::chrono::nanoseconds kLeastDefaultSample = std::chrono::milliseconds(5);
+
+// 1000 times the clock's resolution (a microsecond when it cannot be seen),
+// and never less than kLeastDefaultSample.
+std::chrono::nanoseconds MinimumSample(const SuiteOptions& options, std::chrono::nanoseconds resolution) {
+  if (options.minSampleSeconds) {
+    return std::chrono::nanoseconds(static_cast<std::int64_t>(*options.minSampleSeconds * 1e9));
+  }
+  const std::chrono::nanoseconds byClock = 1000 * (resolution.count() > 0 ? resolution : std::chrono::nanoseconds(1000));
+  return std::max(byClock, kLeastDefaultSample);
+}
+
+std::uint64_t DrawnSeed() {
+  std::random_device device;
+  return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
+ArithmeticResult ResultOf(Arithmetic& arithmetic, const ArithmeticSamples& samples, std::int32_t iterations) {
+  ArithmeticResult result;
+  result.name = arithmetic.Name();
+  result.precisionBits = arithmetic.PrecisionBits();
+  result.accuracy = arithmetic.LastAccuracy(iterations);
+  result.batch = samples.batch;
+  result.samplesNs = samples.passNs;
+  result.time = Summarize(samples.passNs);
+  result.nanosecondsPerIteration = result.time.median / iterations;
+  if (samples.countersPerPass) {
+    result.cyclesPerIteration = samples.countersPerPass->cycles / iterations;
+    result.instructionsPerIteration = samples.countersPerPass->instructions / iterations;
+  }
+  return result;
+}
+
+void AddRatios(std::vector<ArithmeticResult>& results) {
+  for (const ArithmeticResult& reference : results) {
+    if (reference.name == "double") {
+      for (ArithmeticResult& result : results) {
+        // No ratio where no pair of rounds has a time above zero (a clock
+        // that stood still or went back).
+        const RatioEstimate ratio = PairedRatio(result.samplesNs, reference.samplesNs);
+        if (std::isfinite(ratio.value)) {
+          result.ratioToDouble = ratio;
+        }
+      }
+    }
+  }
+}
+
+void AddTrajectories(std::vector<std::unique_ptr<Arithmetic>>& arithmetics, SuiteReport& report, Progress& progress,
+                     SuiteClock& clock) {
+  double secondsLeft = 0;
+  for (const ArithmeticResult& result : report.results) {
+    secondsLeft += kPlotPasses * result.time.median * 1e-9;
+  }
+  for (std::size_t i = 0; i < arithmetics.size(); ++i) {
+    progress.Update("plotting " + arithmetics[i]->Name() + " (" + std::to_string(i + 1) + " of " +
+                        std::to_string(arithmetics.size()) + ")",
+                    secondsLeft, clock.Now());
+    report.results[i].errorTrajectory = arithmetics[i]->ErrorTrajectory(report.iterations, kPlotColumns);
+    secondsLeft -= kPlotPasses * report.results[i].time.median * 1e-9;
+  }
+}
+
+}  // namespace
+
+SuiteReport RunSuite(const SuiteOptions& options, bool progressWanted, SuiteClock& clock) {
+  std::vector<std::unique_ptr<Arithmetic>> arithmetics;
+  std::vector<Arithmetic*> measured;
+  for (const std::string& name : options.arithmetics) {
+    std::string unused;  // the names were checked with the options
+    arithmetics.push_back(MakeArithmetic(name, unused));
+    measured.push_back(arithmetics.back().get());
+  }
+  Progress progress(progressWanted, clock.Now(), ProgressDelay());
+
+  SuiteReport report;
+  report.version = KLUVEN_SUITE_VERSION;
+  report.host = DescribeHost(std::time(nullptr));
+  report.iterations = options.iterations;
+  report.passes = options.passes;
+  report.warmup = options.warmup;
+  report.timeUnit = options.timeUnit;
+  report.minTimeSeconds = options.minTimeSeconds;
+  report.seed = options.seed ? *options.seed : DrawnSeed();
+  const std::chrono::nanoseconds resolution = ClockResolution(clock);
+  report.clockResolutionNs = static_cast<double>(resolution.count());
+  const std::chrono::nanoseconds minSample = MinimumSample(options, resolution);
+  report.minSampleNs = static_cast<double>(minSample.count());
+  const std::unique_ptr<HardwareCounters> counters = OpenHardwareCounters(report.countersUnavailable);
+
+  MeasurementPlan plan;
+  plan.iterations = options.iterations;
+  plan.warmupPasses = options.warmup;
+  plan.minRounds = options.passes;
+  plan.maxRounds = std::max(options.passes, kMaxPasses);
+  plan.minSeconds = options.minTimeSeconds;
+  plan.minSample = minSample;
+  plan.equalSamples = !options.minSampleSeconds;
+  report.equalSamples = plan.equalSamples;
+  plan.seed = report.seed;
+  plan.passesAfter = options.plot.empty() ? 0 : kPlotPasses;
+  HostPlacement placement;
+  const Measurement measurement =
+      Measure(measured, plan, clock, counters.get(), progress, options.spread ? &placement : nullptr);
+  report.rounds = measurement.rounds;
+  report.processors = measurement.processors;
+  report.clockStepsBack = measurement.clockStepsBack;
+  for (std::size_t i = 0; i < arithmetics.size(); ++i) {
+    report.results.push_back(ResultOf(*arithmetics[i], measurement.arithmetics[i], options.iterations));
+  }
+  AddRatios(report.results);
+  if (!options.plot.empty()) {
+    AddTrajectories(arithmetics, report, progress, clock);
+  }
+  progress.Clear();
+  report.warnings = DecideWarnings(report);
+  return report;
+}
+
+}  // namespace kluven::suite

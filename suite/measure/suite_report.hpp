@@ -1,0 +1,74 @@
+// The suite's results: each arithmetic's figures, the run's settings and
+// host, the warnings and the comparison with a saved run.
+#pragma once
+
+#include "suite/arithmetics/arithmetic.hpp"
+#include "suite/base/time_unit.hpp"
+#include "suite/measure/host_info.hpp"
+#include "suite/measure/statistics.hpp"
+#include "suite/measure/warning.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kluven::suite {
+
+struct ArithmeticResult {
+  std::string name;
+  int precisionBits = 0;
+  Accuracy accuracy;
+  std::int64_t batch = 1;            // kernel runs per sample
+  std::vector<double> samplesNs;     // per round, a sample's time per pass
+  SampleStatistics time;             // of the samples, nanoseconds per pass
+  double nanosecondsPerIteration = 0;  // the median pass over the iterations
+  std::optional<RatioEstimate> ratioToDouble;  // paired over the rounds; when double ran
+  std::optional<double> cyclesPerIteration;    // when the host has the counters
+  std::optional<double> instructionsPerIteration;
+  std::vector<double> errorTrajectory;  // the largest |A - (i + 1)| per plot column; when plotting
+};
+
+// One arithmetic against a saved run: the change of the median pass with
+// its 95 % interval (a seeded bootstrap of both runs' samples), as
+// fractions, and the verdict.
+enum class Verdict { Faster, Slower, NoSignificantChange };
+struct Comparison {
+  std::string name;
+  double baselineMedianNs = 0;
+  double medianNs = 0;
+  double change = 0;  // median over the baseline's, minus 1
+  Interval changeInterval;
+  Verdict verdict = Verdict::NoSignificantChange;
+};
+
+struct SuiteReport {
+  std::string version;
+  HostInfo host;
+  std::int32_t iterations = 0;
+  int passes = 0;  // the least number of rounds asked for
+  int warmup = 0;
+  int rounds = 0;  // as run
+  int processors = 1;  // the rounds were spread over this many
+  double minTimeSeconds = 0;
+  double minSampleNs = 0;
+  bool equalSamples = false;  // every sample lengthened to the longest arithmetic's
+  double clockResolutionNs = 0;
+  std::int64_t clockStepsBack = 0;
+  std::uint64_t seed = 0;
+  std::string countersUnavailable;  // why there are no counter figures; empty when there are
+  TimeUnit timeUnit = TimeUnit::Microseconds;
+  std::vector<ArithmeticResult> results;
+  std::vector<Warning> warnings;
+  std::string baseline;  // the saved report compared with; empty when none
+  std::vector<Comparison> comparisons;
+};
+
+// The plot draws a trajectory of at most kPlotColumns columns, one a pixel.
+inline constexpr std::size_t kPlotColumns = 640;
+
+// The schema_version of the JSON report, which --compare reads back.
+inline constexpr int kSchemaVersion = 2;
+
+}  // namespace kluven::suite

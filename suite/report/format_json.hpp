@@ -1,0 +1,12 @@
+// The report as JSON, the form --compare reads back.
+#pragma once
+
+#include "suite/measure/suite_report.hpp"
+
+#include <string>
+
+namespace kluven::suite {
+
+std::string FormatJson(const SuiteReport& report);
+
+}  // namespace kluven::suite

@@ -1,0 +1,12 @@
+// The report as Markdown.
+#pragma once
+
+#include "suite/measure/suite_report.hpp"
+
+#include <string>
+
+namespace kluven::suite {
+
+std::string FormatMarkdown(const SuiteReport& report);
+
+}  // namespace kluven::suite

@@ -1,0 +1,130 @@
+#include "suite/report/report_rows.hpp"
+
+#include "suite/base/text_columns.hpp"
+#include "suite/report/report.hpp"
+
+#include <optional>
+#include <string>
+
+namespace kluven::suite {
+namespace {
+
+// Decimals that show a tenth of a nanosecond in every unit but seconds.
+int DecimalsFor(TimeUnit unit) {
+  switch (unit) {
+    case TimeUnit::Nanoseconds: return 1;
+    case TimeUnit::Milliseconds: return 4;
+    case TimeUnit::Seconds: return 6;
+    case TimeUnit::Microseconds: break;
+  }
+  return 2;
+}
+
+std::string Time(double nanoseconds, TimeUnit unit) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", DecimalsFor(unit), InUnit(nanoseconds, unit));
+  return text;
+}
+
+std::string Bracketed(const std::string& low, const std::string& high) { return "[" + low + ", " + high + "]"; }
+
+std::string Percent(double fraction) { return Printed("%+.1f %%", 100 * fraction); }
+
+std::string Optional(const std::optional<double>& x, const char* format) {
+  return x ? Printed(format, *x) : "-";
+}
+
+}  // namespace
+
+std::string RunSummary(const SuiteReport& report) {
+  return std::to_string(report.iterations) + " iterations from 1, " + std::to_string(report.rounds) +
+         " rounds" + (report.processors > 1 ? " over " + std::to_string(report.processors) + " processors in turn" : "") +
+         " after " + std::to_string(report.warmup) + " warm-up passes, seed " + std::to_string(report.seed);
+}
+
+std::vector<std::pair<std::string, std::string>> HostLines(const SuiteReport& report) {
+  const HostInfo& h = report.host;
+  std::string frequency = h.governor ? "governor " + *h.governor : "governor not readable";
+  frequency += h.megahertz ? Printed(", %.0f MHz", *h.megahertz) : ", MHz not readable";
+  const std::string load =
+      h.load1 ? Printed("%.2f", *h.load1) + " " + Printed("%.2f", *h.load5) + " " + Printed("%.2f", *h.load15)
+              : "not readable";
+  const std::string hypervisor = h.hypervisor ? (*h.hypervisor ? "yes" : "no") : "cannot tell";
+  std::string timing = "clock resolution " + Printed("%.0f", report.clockResolutionNs) + " ns, samples of at least " +
+                       Time(report.minSampleNs, report.timeUnit) + " " + UnitName(report.timeUnit) +
+                       (report.equalSamples ? ", each as long as the longest arithmetic's" : "");
+  timing += report.minTimeSeconds > 0 ? Printed(", rounds for at least %g s", report.minTimeSeconds) : "";
+  const std::string counters =
+      report.countersUnavailable.empty() ? "cycles and instructions (user space)" : "none: " + report.countersUnavailable;
+  return {{"processor", h.processor},
+          {"processors", std::to_string(h.onlineProcessors) + " online, this process on " + h.affinity},
+          {"frequency", frequency},
+          {"load", load},
+          {"system", h.kernel + ", host " + h.hostName + ", hypervisor " + hypervisor},
+          {"compiler", h.compiler},
+          {"build", h.buildType + ", flags " + h.buildFlags},
+          {"C library", h.cLibrary},
+          {"date", h.dateUtc},
+          {"timing", timing},
+          {"counters", counters}};
+}
+
+Rows AccuracyRows(const SuiteReport& report) {
+  Rows rows = {{"arithmetic", "bits", "final A", "A - (N+1)", "relative", "agreeing bits"}};
+  for (const ArithmeticResult& r : report.results) {
+    rows.push_back({r.name, std::to_string(r.precisionBits), r.accuracy.finalA, Printed("%.3e", r.accuracy.error),
+                    Printed("%.3e", r.accuracy.relativeError), Printed("%.1f", r.accuracy.bitsOfAgreement)});
+  }
+  return rows;
+}
+
+Rows TimeRows(const SuiteReport& report) {
+  const TimeUnit unit = report.timeUnit;
+  const std::string u = std::string(" ") + UnitName(unit);
+  const bool counted = report.countersUnavailable.empty();
+  Rows rows = {{"arithmetic", "batch", "min" + u, "median" + u, "95 % interval", "mean" + u, "sd" + u, "MAD" + u,
+                "max" + u, "outliers", "ns/iter", "x double", "95 % interval"}};
+  if (counted) {
+    rows.front().insert(rows.front().end(), {"cycles/iter", "instr/iter"});
+  }
+  for (const ArithmeticResult& r : report.results) {
+    const SampleStatistics& t = r.time;
+    const std::optional<RatioEstimate>& ratio = r.ratioToDouble;
+    std::vector<std::string> row = {
+        r.name,
+        std::to_string(r.batch),
+        Time(t.minimum, unit),
+        Time(t.median, unit),
+        Bracketed(Time(t.medianInterval.low, unit), Time(t.medianInterval.high, unit)),
+        Time(t.mean, unit),
+        Time(t.standardDeviation, unit),
+        Time(t.medianAbsoluteDeviation, unit),
+        Time(t.maximum, unit),
+        std::to_string(t.outliers),
+        Printed("%.1f", r.nanosecondsPerIteration),
+        ratio ? Printed("%.3f", ratio->value) : "-",
+        ratio ? Bracketed(Printed("%.3f", ratio->interval.low), Printed("%.3f", ratio->interval.high)) : "-"};
+    if (counted) {
+      row.push_back(Optional(r.cyclesPerIteration, "%.1f"));
+      row.push_back(Optional(r.instructionsPerIteration, "%.1f"));
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+Rows ComparisonRows(const SuiteReport& report) {
+  if (report.baseline.empty()) {
+    return {};
+  }
+  const TimeUnit unit = report.timeUnit;
+  const std::string u = std::string(" ") + UnitName(unit);
+  Rows rows = {{"arithmetic", "baseline median" + u, "median" + u, "change", "95 % interval", "verdict"}};
+  for (const Comparison& c : report.comparisons) {
+    rows.push_back({c.name, Time(c.baselineMedianNs, unit), Time(c.medianNs, unit), Percent(c.change),
+                    Bracketed(Percent(c.changeInterval.low), Percent(c.changeInterval.high)), VerdictText(c.verdict)});
+  }
+  return rows;
+}
+
+}  // namespace kluven::suite
