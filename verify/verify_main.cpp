@@ -177,7 +177,7 @@ int RunWork(const Options& o, const MpiSession& mpi, Report& report, std::vector
   settings.grace_seconds = o.grace;
   CatchStopSignals();
   if (mpi.rank() != 0) {
-    ServeAsMpiWorker(settings.check);
+    ServeAsMpiWorker(settings.check, settings.threads);
     return kStatusClean;
   }
   settings.stop_requested = [] { return g_stop_requested != 0; };
@@ -186,7 +186,7 @@ int RunWork(const Options& o, const MpiSession& mpi, Report& report, std::vector
     settings.progress = [&progress](const Progress& p) { progress.Show(p); };
   }
   const std::unique_ptr<Transport> transport =
-      distributed ? MakeMpiTransport() : std::make_unique<ThreadTransport>(settings.threads, settings.check);
+      distributed ? MakeMpiTransport(settings.threads) : std::make_unique<ThreadTransport>(settings.threads, settings.check);
   RunOutcome outcome;
   const bool ok = RunUnits(units, settings, *transport, outcome, error);
   progress.End(!ok ? "failed" : outcome.stopped_early ? "stopped" : !outcome.lost_workers.empty() ? "lost" : "done");
@@ -205,7 +205,11 @@ int RunWork(const Options& o, const MpiSession& mpi, Report& report, std::vector
   report.reassigned = outcome.reassigned;
   report.duplicates = outcome.duplicates;
   for (int worker : outcome.lost_workers) {
-    report.lost.push_back(distributed ? "rank " + std::to_string(worker + 1) : "thread " + std::to_string(worker));
+    report.lost.push_back(!distributed ? "thread " + std::to_string(worker)
+                          : settings.threads == 1
+                              ? "rank " + std::to_string(worker + 1)
+                              : "rank " + std::to_string(worker / settings.threads + 1) + " thread " +
+                                    std::to_string(worker % settings.threads));
   }
   return kStatusClean;
 }
@@ -234,8 +238,9 @@ int Run(const Options& o, const MpiSession& mpi) {
   report.build = BuildIdentity();
   report.host = HostName();
   report.ranks = mpi.size();
-  report.threads = o.threads > 0 ? o.threads : AllowedProcessors();
-  report.cores = o.cores > 0 ? o.cores : (distributed ? mpi.size() - 1 : report.threads);
+  // Under mpirun one thread per rank unless told: ranks are often one a core.
+  report.threads = o.threads > 0 ? o.threads : (distributed ? 1 : AllowedProcessors());
+  report.cores = o.cores > 0 ? o.cores : (distributed ? mpi.size() - 1 : 1) * report.threads;
 
   std::vector<UnitResult> results;
   int status = kStatusClean;

@@ -29,7 +29,9 @@ MpiSession::MpiSession(int& argc, char**& argv) {
   if (!StartedByLauncher()) {
     return;
   }
-  MPI_Init(&argc, &argv);
+  // Only the main thread calls MPI; a worker rank's threads do not.
+  int provided = 0;
+  MPI_Init_thread(&argc, &argv, MPI_THREAD_FUNNELED, &provided);
   started_ = true;
   MPI_Comm_rank(MPI_COMM_WORLD, &rank_);
   MPI_Comm_size(MPI_COMM_WORLD, &size_);

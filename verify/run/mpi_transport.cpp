@@ -2,28 +2,74 @@
 
 #include <mpi.h>
 
+#include <algorithm>
+#include <climits>
 #include <thread>
 #include <vector>
 
 #include "verify/ledger/ledger.hpp"
+#include "verify/run/thread_transport.hpp"
 
 namespace kluven::verify {
 
 namespace {
 
-constexpr int kTagResult = 1;  // a ledger record, or nothing for the first request
-constexpr int kTagWork = 2;    // a unit, as a record's payload starts (EncodeUnit)
-constexpr int kTagStop = 3;
+// Every message starts with the worker thread's slot in its rank (u32).
+constexpr int kTagResult = 1;  // slot, then a ledger record, or nothing for the first request
+constexpr int kTagWork = 2;    // slot, then a unit as a record's payload starts (EncodeUnit)
+constexpr int kTagStop = 3;    // slot
+constexpr std::size_t kSlotBytes = 4;
+
+void PutSlot(std::vector<std::uint8_t>& message, int slot) {
+  const auto s = static_cast<std::uint32_t>(slot);
+  message.assign({static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(s >> 8), static_cast<std::uint8_t>(s >> 16),
+                  static_cast<std::uint8_t>(s >> 24)});
+}
+
+int GetSlot(const std::vector<std::uint8_t>& message) {
+  return static_cast<int>(message[0] | message[1] << 8 | message[2] << 16 | static_cast<std::uint32_t>(message[3]) << 24);
+}
+
+// A message's bytes. A record is far below INT_MAX bytes: the mismatches a
+// unit keeps are capped (at most 10^6, 24 bytes each) and its hard cases
+// are those below 2^-30 ulp, about 2^-29 of its arguments.
+void Send(const std::vector<std::uint8_t>& message, int to, int tag) {
+  MPI_Send(message.data(), static_cast<int>(message.size()), MPI_BYTE, to, tag, MPI_COMM_WORLD);
+}
+
+std::vector<std::uint8_t> Receive(const MPI_Status& status) {
+  int count = 0;
+  MPI_Get_count(&status, MPI_BYTE, &count);
+  std::vector<std::uint8_t> message(static_cast<std::size_t>(std::max(count, 0)));
+  MPI_Recv(message.data(), count, MPI_BYTE, status.MPI_SOURCE, status.MPI_TAG, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+  return message;
+}
+
+// Polled rather than waited for in MPI_Probe, which OpenMPI waits in by
+// spinning and so would take a core from the workers: no pause while
+// messages come, and pauses that grow from 20 us to 1 ms while none do.
+class Backoff {
+ public:
+  void Reset() { pause_ = kShortest; }
+  void Pause() {
+    std::this_thread::sleep_for(pause_);
+    pause_ = std::min(pause_ * 2, kLongest);
+  }
+
+ private:
+  static constexpr std::chrono::microseconds kShortest{20};
+  static constexpr std::chrono::microseconds kLongest{1000};
+  std::chrono::microseconds pause_ = kShortest;
+};
 
 class MpiTransport : public Transport {
  public:
-  MpiTransport() { MPI_Comm_size(MPI_COMM_WORLD, &size_); }
-  int Workers() const override { return size_ - 1; }
+  explicit MpiTransport(int threads) : threads_(std::max(1, threads)) { MPI_Comm_size(MPI_COMM_WORLD, &size_); }
+  int Workers() const override { return (size_ - 1) * threads_; }
 
-  // Polled rather than waited for in MPI_Probe, which OpenMPI waits in by
-  // spinning: rank 0 would take a core from the ranks that work.
   std::optional<WorkerReport> Next(Clock::time_point until) override {
     MPI_Status status;
+    Backoff backoff;
     for (int arrived = 0;;) {
       MPI_Iprobe(MPI_ANY_SOURCE, kTagResult, MPI_COMM_WORLD, &arrived, &status);
       if (arrived != 0) {
@@ -32,53 +78,88 @@ class MpiTransport : public Transport {
       if (Clock::now() >= until) {
         return std::nullopt;
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      backoff.Pause();
     }
-    int count = 0;
-    MPI_Get_count(&status, MPI_BYTE, &count);
-    bytes_.resize(static_cast<std::size_t>(count));
-    MPI_Recv(bytes_.data(), count, MPI_BYTE, status.MPI_SOURCE, kTagResult, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+    const std::vector<std::uint8_t> message = Receive(status);
     WorkerReport report;
-    report.worker = status.MPI_SOURCE - 1;
-    if (count > 0) {
+    if (message.size() < kSlotBytes || GetSlot(message) >= threads_) {
+      report.worker = (status.MPI_SOURCE - 1) * threads_;
+      report.garbled = true;
+      return report;
+    }
+    report.worker = (status.MPI_SOURCE - 1) * threads_ + GetSlot(message);
+    if (message.size() > kSlotBytes) {
       report.has_result = true;
-      report.garbled = !DecodeRecord(bytes_.data(), bytes_.size(), report.result);
+      report.garbled =
+          !DecodeRecord(message.data() + kSlotBytes, message.size() - kSlotBytes, report.result);
     }
     return report;
   }
 
   void Assign(int worker, const Unit& unit) override {
+    std::vector<std::uint8_t> message;
+    PutSlot(message, worker % threads_);
     std::uint8_t bytes[kUnitBytes];
     EncodeUnit(unit, bytes);
-    MPI_Send(bytes, static_cast<int>(kUnitBytes), MPI_BYTE, worker + 1, kTagWork, MPI_COMM_WORLD);
+    message.insert(message.end(), std::begin(bytes), std::end(bytes));
+    Send(message, worker / threads_ + 1, kTagWork);
   }
 
-  void Release(int worker) override { MPI_Send(nullptr, 0, MPI_BYTE, worker + 1, kTagStop, MPI_COMM_WORLD); }
+  void Release(int worker) override {
+    std::vector<std::uint8_t> message;
+    PutSlot(message, worker % threads_);
+    Send(message, worker / threads_ + 1, kTagStop);
+  }
 
  private:
+  int threads_;
   int size_ = 1;
-  std::vector<std::uint8_t> bytes_;
 };
 
 }  // namespace
 
-std::unique_ptr<Transport> MakeMpiTransport() { return std::make_unique<MpiTransport>(); }
+std::unique_ptr<Transport> MakeMpiTransport(int threads_per_rank) {
+  return std::make_unique<MpiTransport>(threads_per_rank);
+}
 
-void ServeAsMpiWorker(const CheckSettings& check) {
-  std::vector<std::uint8_t> record;
-  for (;;) {
-    MPI_Send(record.data(), static_cast<int>(record.size()), MPI_BYTE, 0, kTagResult, MPI_COMM_WORLD);
-    MPI_Status status;
-    MPI_Probe(0, MPI_ANY_TAG, MPI_COMM_WORLD, &status);
-    if (status.MPI_TAG == kTagStop) {
-      MPI_Recv(nullptr, 0, MPI_BYTE, 0, kTagStop, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
-      return;
+void ServeAsMpiWorker(const CheckSettings& check, int threads) {
+  ThreadTransport local(threads, check);
+  Backoff backoff;
+  for (int released = 0; released < local.Workers();) {
+    bool moved = false;
+    // The threads' reports go to rank 0 as requests...
+    while (const std::optional<WorkerReport> report = local.Next(Transport::Clock::now())) {
+      std::vector<std::uint8_t> message;
+      PutSlot(message, report->worker);
+      if (report->has_result) {
+        const std::vector<std::uint8_t> record = EncodeRecord(report->result);
+        message.insert(message.end(), record.begin(), record.end());
+      }
+      Send(message, 0, kTagResult);
+      moved = true;
     }
-    std::uint8_t bytes[kUnitBytes];
-    MPI_Recv(bytes, static_cast<int>(kUnitBytes), MPI_BYTE, 0, kTagWork, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
-    Unit unit{};
-    DecodeUnit(bytes, unit);
-    record = EncodeRecord(CheckUnit(unit, check));
+    // ...and its answers to the threads.
+    MPI_Status status;
+    for (int arrived = 0; MPI_Iprobe(0, MPI_ANY_TAG, MPI_COMM_WORLD, &arrived, &status), arrived != 0;) {
+      const std::vector<std::uint8_t> message = Receive(status);
+      const int slot = GetSlot(message);
+      Unit unit{};
+      if (status.MPI_TAG == kTagStop) {
+        local.Release(slot);
+        ++released;
+      } else if (message.size() == kSlotBytes + kUnitBytes) {
+        std::uint8_t bytes[kUnitBytes];
+        std::copy(message.begin() + kSlotBytes, message.end(), bytes);
+        DecodeUnit(bytes, unit);
+        local.Assign(slot, unit);
+      }
+      moved = true;
+    }
+    if (moved) {
+      backoff.Reset();
+    } else {
+      backoff.Pause();
+    }
   }
 }
 

@@ -1,7 +1,9 @@
-// Workers that are the other ranks of an MPI job: rank 0 coordinates and
-// gives one unit at a time to whichever rank asks; a rank asks again with
-// the result of its last unit as a ledger record (ledger.hpp), so that rank
-// 0 writes exactly the bytes a threaded run would. Built only with MPI.
+// Workers that are the threads of the other ranks of an MPI job: rank 0
+// coordinates and gives one unit at a time to whichever worker asks; a worker
+// asks again with the result of its last unit as a ledger record
+// (ledger.hpp), so that rank 0 writes exactly the bytes a threaded run
+// would. A rank's main thread carries its threads' messages (one rank per
+// node is enough). Built only with MPI.
 #pragma once
 
 #include <memory>
@@ -10,10 +12,11 @@
 
 namespace kluven::verify {
 
-// Rank 0's side; the workers are ranks 1 to size - 1.
-std::unique_ptr<Transport> MakeMpiTransport();
+// Rank 0's side; worker w is thread w % threads of rank 1 + w / threads.
+std::unique_ptr<Transport> MakeMpiTransport(int threads_per_rank);
 
-// Every other rank's side: asks for units and checks them until released.
-void ServeAsMpiWorker(const CheckSettings& check);
+// Every other rank's side: its threads ask for units and check them until
+// each is released.
+void ServeAsMpiWorker(const CheckSettings& check, int threads);
 
 }  // namespace kluven::verify

@@ -11,7 +11,7 @@ MpiSession::~MpiSession() = default;
 void MpiSession::Abort(int status) const { std::exit(status); }
 bool BuiltWithMpi() { return false; }
 
-std::unique_ptr<Transport> MakeMpiTransport() { return nullptr; }
-void ServeAsMpiWorker(const CheckSettings& /*check*/) {}
+std::unique_ptr<Transport> MakeMpiTransport(int /*threads_per_rank*/) { return nullptr; }
+void ServeAsMpiWorker(const CheckSettings& /*check*/, int /*threads*/) {}
 
 }  // namespace kluven::verify
