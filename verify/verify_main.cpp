@@ -157,13 +157,10 @@ int RunWork(const Options& o, const MpiSession& mpi, Report& report, std::vector
   const bool distributed = mpi.size() > 1;
   std::string error;
   std::vector<Unit> units;
-  if (o.mode == Options::Mode::kAll) {
-    units = AllUnits(o.slice_bits);
-  } else {
-    std::string text;
-    if (!UnitText(o.units, text, error) || (units = ParseUnits(text, o.slice_bits, error)).empty()) {
-      return mpi.rank() == 0 ? BadInput(error) : kStatusBadInput;
-    }
+  std::string text;
+  if (o.mode == Options::Mode::kUnits &&
+      (!UnitText(o.units, text, error) || (units = ParseUnits(text, o.slice_bits, error)).empty())) {
+    return mpi.rank() == 0 ? BadInput(error) : kStatusBadInput;
   }
   RunSettings settings;
   settings.check.slice_bits = o.slice_bits;
@@ -188,7 +185,8 @@ int RunWork(const Options& o, const MpiSession& mpi, Report& report, std::vector
   const std::unique_ptr<Transport> transport =
       distributed ? MakeMpiTransport(settings.threads) : std::make_unique<ThreadTransport>(settings.threads, settings.check);
   RunOutcome outcome;
-  const bool ok = RunUnits(units, settings, *transport, outcome, error);
+  const bool ok = o.mode == Options::Mode::kAll ? RunWholeDomain(settings, *transport, outcome, error)
+                                                : RunUnits(units, settings, *transport, outcome, error);
   progress.End(!ok ? "failed" : outcome.stopped_early ? "stopped" : !outcome.lost_workers.empty() ? "lost" : "done");
   if (!outcome.note.empty()) {
     std::fprintf(stderr, "kluven_verify: %s\n", outcome.note.c_str());

@@ -33,7 +33,9 @@ class Coordinator {
   Coordinator(const RunSettings& settings, Transport& transport, RunOutcome& outcome, std::string& error)
       : settings_(settings), transport_(transport), outcome_(outcome), error_(error) {}
 
-  bool Run(const std::vector<Unit>& units) {
+  // The units of `units`, or of the whole domain when it is empty and
+  // `whole_domain` is set.
+  bool Run(const std::vector<Unit>& units, bool whole_domain) {
     LedgerContents contents;
     std::vector<Unit> recheck;
     with_ledger_ = !settings_.ledger_path.empty();
@@ -47,13 +49,17 @@ class Coordinator {
     for (const UnitResult& r : outcome_.results) {
       recorded_.insert(r.unit);
     }
-    std::vector<Unit> wanted = units;
-    wanted.insert(wanted.end(), recheck.begin(), recheck.end());
-    if (ok_) {
-      const std::vector<Unit> pending = Pending(wanted, outcome_.results, settings_.check.slice_bits);
-      queue_.assign(pending.begin(), pending.end());
+    if (!ok_) {
+      source_ = UnitSource::List({});
+    } else if (whole_domain) {
+      source_ = UnitSource::WholeDomain(settings_.check.slice_bits);  // the rechecked units among them
+    } else {
+      std::vector<Unit> wanted = units;
+      wanted.insert(wanted.end(), recheck.begin(), recheck.end());
+      source_ = UnitSource::List(Pending(wanted, outcome_.results, settings_.check.slice_bits));
     }
-    progress_.units_total = queue_.size();
+    // Every recorded unit is one of the domain's.
+    progress_.units_total = source_.Size() - (source_.whole_domain() ? recorded_.size() : 0);
     start_ = settings_.now();
     next_progress_ = start_;
     Loop();
@@ -92,16 +98,30 @@ class Coordinator {
 
   // Idle workers get the next units, or are released once nothing is left
   // to give them.
+  // The next unit not recorded yet: one given up on first, then the source's.
+  std::optional<Unit> NextUnit() {
+    while (!queue_.empty()) {
+      const Unit unit = queue_.front();
+      queue_.pop_front();
+      if (recorded_.count(unit) == 0) {
+        return unit;
+      }
+    }
+    for (std::optional<Unit> unit; (unit = source_.Next());) {
+      if (recorded_.count(*unit) == 0) {
+        return unit;
+      }
+    }
+    return std::nullopt;
+  }
+
   void HandOut(Clock::time_point now, int& unreleased) {
     while (!idle_.empty()) {
-      while (!queue_.empty() && recorded_.count(queue_.front()) != 0) {
-        queue_.pop_front();
-      }
       const int worker = idle_.back();
-      if (Working() && !queue_.empty()) {
-        held_[worker] = {queue_.front(), now, false};
-        transport_.Assign(worker, queue_.front());
-        queue_.pop_front();
+      std::optional<Unit> unit = Working() ? NextUnit() : std::nullopt;
+      if (unit) {
+        held_[worker] = {*unit, now, false};
+        transport_.Assign(worker, *unit);
       } else if (!Working() || Left() == 0) {
         transport_.Release(worker);
         --unreleased;
@@ -248,7 +268,8 @@ class Coordinator {
   std::optional<Clock::time_point> finish_deadline_;
   Clock::time_point start_;
   Clock::time_point next_progress_;
-  std::deque<Unit> queue_;
+  UnitSource source_ = UnitSource::List({});
+  std::deque<Unit> queue_;  // units given up on, to hand out again
   std::set<Unit> recorded_;
   std::map<int, Held> held_;
   std::vector<int> idle_;
@@ -260,7 +281,11 @@ class Coordinator {
 
 bool RunUnits(const std::vector<Unit>& units, const RunSettings& settings, Transport& transport,
               RunOutcome& outcome, std::string& error) {
-  return Coordinator(settings, transport, outcome, error).Run(units);
+  return Coordinator(settings, transport, outcome, error).Run(units, false);
+}
+
+bool RunWholeDomain(const RunSettings& settings, Transport& transport, RunOutcome& outcome, std::string& error) {
+  return Coordinator(settings, transport, outcome, error).Run({}, true);
 }
 
 bool RunOnThreads(const std::vector<Unit>& units, const RunSettings& settings, RunOutcome& outcome,

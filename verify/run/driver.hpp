@@ -68,6 +68,9 @@ struct RunOutcome {
 bool RunUnits(const std::vector<Unit>& units, const RunSettings& settings, Transport& transport,
               RunOutcome& outcome, std::string& error);
 
+// RunUnits over every unit of the domain, made as they are handed out.
+bool RunWholeDomain(const RunSettings& settings, Transport& transport, RunOutcome& outcome, std::string& error);
+
 // RunUnits on `settings.threads` threads of this process.
 bool RunOnThreads(const std::vector<Unit>& units, const RunSettings& settings, RunOutcome& outcome,
                   std::string& error);
