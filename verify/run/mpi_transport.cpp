@@ -46,19 +46,30 @@ std::vector<std::uint8_t> Receive(const MPI_Status& status) {
 }
 
 // Polled rather than waited for in MPI_Probe, which OpenMPI waits in by
-// spinning and so would take a core from the workers: no pause while
-// messages come, and pauses that grow from 20 us to 1 ms while none do.
+// spinning and so would take a core from the workers: a message that is on
+// its way is met by a short spin that yields the processor, and a longer
+// wait by pauses that grow to 1 ms.
 class Backoff {
  public:
-  void Reset() { pause_ = kShortest; }
+  void Reset() {
+    spins_ = 0;
+    pause_ = kShortest;
+  }
   void Pause() {
+    if (spins_ < kSpins) {
+      ++spins_;
+      std::this_thread::yield();
+      return;
+    }
     std::this_thread::sleep_for(pause_);
     pause_ = std::min(pause_ * 2, kLongest);
   }
 
  private:
+  static constexpr int kSpins = 200;
   static constexpr std::chrono::microseconds kShortest{20};
   static constexpr std::chrono::microseconds kLongest{1000};
+  int spins_ = 0;
   std::chrono::microseconds pause_ = kShortest;
 };
 
@@ -125,10 +136,13 @@ std::unique_ptr<Transport> MakeMpiTransport(int threads_per_rank) {
 void ServeAsMpiWorker(const CheckSettings& check, int threads) {
   ThreadTransport local(threads, check);
   Backoff backoff;
+  // Rank 0 only ever answers a request: while none is waiting for its
+  // answer, the threads' next report is waited for without polling.
+  int waiting = 0;
   for (int released = 0; released < local.Workers();) {
     bool moved = false;
-    // The threads' reports go to rank 0 as requests...
-    while (const std::optional<WorkerReport> report = local.Next(Transport::Clock::now())) {
+    const auto until = Transport::Clock::now() + (waiting == 0 ? std::chrono::milliseconds(100) : std::chrono::milliseconds(0));
+    for (std::optional<WorkerReport> report = local.Next(until); report; report = local.Next(Transport::Clock::now())) {
       std::vector<std::uint8_t> message;
       PutSlot(message, report->worker);
       if (report->has_result) {
@@ -136,20 +150,21 @@ void ServeAsMpiWorker(const CheckSettings& check, int threads) {
         message.insert(message.end(), record.begin(), record.end());
       }
       Send(message, 0, kTagResult);
+      ++waiting;
       moved = true;
     }
-    // ...and its answers to the threads.
     MPI_Status status;
-    for (int arrived = 0; MPI_Iprobe(0, MPI_ANY_TAG, MPI_COMM_WORLD, &arrived, &status), arrived != 0;) {
+    for (int arrived = 0; waiting > 0 && (MPI_Iprobe(0, MPI_ANY_TAG, MPI_COMM_WORLD, &arrived, &status), arrived != 0);) {
       const std::vector<std::uint8_t> message = Receive(status);
       const int slot = GetSlot(message);
-      Unit unit{};
+      --waiting;
       if (status.MPI_TAG == kTagStop) {
         local.Release(slot);
         ++released;
       } else if (message.size() == kSlotBytes + kUnitBytes) {
         std::uint8_t bytes[kUnitBytes];
         std::copy(message.begin() + kSlotBytes, message.end(), bytes);
+        Unit unit{};
         DecodeUnit(bytes, unit);
         local.Assign(slot, unit);
       }
@@ -157,7 +172,7 @@ void ServeAsMpiWorker(const CheckSettings& check, int threads) {
     }
     if (moved) {
       backoff.Reset();
-    } else {
+    } else if (waiting > 0) {
       backoff.Pause();
     }
   }
