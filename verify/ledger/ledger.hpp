@@ -95,6 +95,7 @@ class LedgerWriter {
   // Every record written so far on disk.
   bool Sync(std::string& error);
   void SetSyncBound(const SyncBound& bound) { bound_ = bound; }
+  std::uint32_t Unsynced() const { return unsynced_; }  // records written since the last fsync
   ~LedgerWriter();  // syncs what is left
 
  private:

@@ -269,6 +269,29 @@ TEST(Ledger, ALedgerOfAnotherBuildIsRefusedOrCheckedAgain) {
   std::remove(settings.ledger_path.c_str());
 }
 
+// Records are synced in batches: never more than the bound's records, nor
+// older than its time, are left unsynced.
+TEST(Ledger, SyncsRecordsInBatchesWithinTheBound) {
+  const std::string path = TempPath("batches");
+  std::remove(path.c_str());
+  LedgerContents contents;
+  std::vector<Unit> recheck;
+  std::string error;
+  std::string note;
+  LedgerWriter writer;
+  ASSERT_TRUE(writer.Open(path, Settings(8), OtherBuild::kRefuse, contents, recheck, error, note)) << error;
+  writer.SetSyncBound({4, 1000});
+  UnitResult r = SmallResult();
+  const std::uint64_t times[] = {0, 10, 20, 30, 40, 2000};
+  const std::uint32_t unsynced[] = {1, 2, 3, 0, 1, 0};  // four records, then one older than 1000 ns
+  for (std::size_t i = 0; i < 6; ++i) {
+    r.unit.slice = 258 + i;
+    ASSERT_TRUE(writer.Append(r, times[i], error)) << error;
+    EXPECT_EQ(writer.Unsynced(), unsynced[i]) << i;
+  }
+  std::remove(path.c_str());
+}
+
 TEST(Ledger, OneRunAtATime) {
   const std::string path = TempPath("locked");
   LedgerContents contents;
