@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "posix/replace_file.hpp"
 #include "verify/check/build_identity.hpp"
@@ -182,8 +183,14 @@ int RunWork(const Options& o, const MpiSession& mpi, Report& report, std::vector
   if (progress.Wanted()) {
     settings.progress = [&progress](const Progress& p) { progress.Show(p); };
   }
-  const std::unique_ptr<Transport> transport =
-      distributed ? MakeMpiTransport(settings.threads) : std::make_unique<ThreadTransport>(settings.threads, settings.check);
+  std::unique_ptr<Transport> transport;
+  try {
+    transport = distributed ? MakeMpiTransport(settings.threads)
+                            : std::make_unique<ThreadTransport>(settings.threads, settings.check);
+  } catch (const std::system_error& e) {
+    return BadInput("cannot start " + std::to_string(settings.threads) + " threads (" + e.code().message() +
+                    "): give fewer with --threads");
+  }
   RunOutcome outcome;
   const bool ok = o.mode == Options::Mode::kAll ? RunWholeDomain(settings, *transport, outcome, error)
                                                 : RunUnits(units, settings, *transport, outcome, error);

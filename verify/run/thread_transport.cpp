@@ -10,9 +10,28 @@ ThreadTransport::ThreadTransport(int threads, const CheckSettings& check) : shar
   shared_->check = check;
   shared_->slots.resize(static_cast<std::size_t>(std::max(1, threads)));
   threads_.reserve(shared_->slots.size());
-  for (int w = 0; w < Workers(); ++w) {
-    threads_.emplace_back([shared = shared_, w] { Work(shared, w); });
+  try {
+    for (int w = 0; w < Workers(); ++w) {
+      threads_.emplace_back([shared = shared_, w] { Work(shared, w); });
+    }
+  } catch (...) {
+    ReleaseAndJoin();  // those started; the caller hears why the rest did not
+    throw;
   }
+}
+
+void ThreadTransport::ReleaseAndJoin() {
+  {
+    const std::lock_guard<std::mutex> lock(shared_->mutex);
+    for (Slot& slot : shared_->slots) {
+      slot.released = true;
+    }
+  }
+  shared_->to_workers.notify_all();
+  for (std::thread& t : threads_) {
+    t.join();
+  }
+  threads_.clear();
 }
 
 ThreadTransport::~ThreadTransport() {

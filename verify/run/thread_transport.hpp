@@ -14,6 +14,7 @@ namespace kluven::verify {
 
 class ThreadTransport : public Transport {
  public:
+  // Throws std::system_error when a thread cannot be started.
   ThreadTransport(int threads, const CheckSettings& check);
   // Releases every worker and waits for those not in a unit; those still in
   // one (a run ended on them) are left to end with the process.
@@ -42,6 +43,7 @@ class ThreadTransport : public Transport {
     std::deque<WorkerReport> reports;
   };
   static void Work(const std::shared_ptr<Shared>& shared, int worker);
+  void ReleaseAndJoin();
 
   std::shared_ptr<Shared> shared_;
   std::vector<std::thread> threads_;
