@@ -96,8 +96,6 @@ class Coordinator {
     }
   }
 
-  // Idle workers get the next units, or are released once nothing is left
-  // to give them.
   // The next unit not recorded yet: one given up on first, then the source's.
   std::optional<Unit> NextUnit() {
     while (!queue_.empty()) {
@@ -115,6 +113,8 @@ class Coordinator {
     return std::nullopt;
   }
 
+  // Idle workers get the next units, or are released once nothing is left
+  // to give them.
   void HandOut(Clock::time_point now, int& unreleased) {
     while (!idle_.empty()) {
       const int worker = idle_.back();
@@ -150,10 +150,13 @@ class Coordinator {
     return allowance && now - held.since >= Seconds(*allowance);
   }
 
+  // Looked at every kLongestWait, not on every message: it goes through
+  // every worker.
   void Reissue(Clock::time_point now) {
-    if (!Working()) {
+    if (!Working() || now < next_reissue_) {
       return;
     }
+    next_reissue_ = now + kLongestWait;
     for (auto& [worker, held] : held_) {
       if (!held.reissued && Overdue(held, now) && recorded_.count(held.unit) == 0) {
         held.reissued = true;
@@ -266,6 +269,7 @@ class Coordinator {
   bool ok_ = true;
   bool stopping_ = false;
   std::optional<Clock::time_point> finish_deadline_;
+  Clock::time_point next_reissue_;
   Clock::time_point start_;
   Clock::time_point next_progress_;
   UnitSource source_ = UnitSource::List({});
