@@ -64,12 +64,16 @@ bool ReplaceFile(const std::string& path, const std::string& contents) {
     errno = cause;
     return false;
   }
+  SyncFolderOf(path);
+  return true;
+}
+
+void SyncFolderOf(const std::string& path) {
   const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
     ::fsync(folder);
     ::close(folder);
   }
-  return true;
 }
 
 }  // namespace kluven::posix

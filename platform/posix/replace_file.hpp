@@ -11,4 +11,8 @@ namespace kluven::posix {
 // /dev/stdout) is written in place.
 bool ReplaceFile(const std::string& path, const std::string& contents);
 
+// The folder that holds `path`, synced, so that a name made or renamed in it
+// outlasts a crash (best effort: a folder that cannot be opened is left).
+void SyncFolderOf(const std::string& path);
+
 }  // namespace kluven::posix

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <set>
 
+#include "posix/replace_file.hpp"
 #include "posix/write_all.hpp"
 
 namespace kluven::verify {
@@ -112,16 +113,6 @@ bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::st
   }
   ::close(fd);
   return true;
-}
-
-void SyncFolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
 }
 
 std::string TornNote(const std::string& path, const LedgerContents& c) {
@@ -423,7 +414,7 @@ bool LedgerWriter::Open(const std::string& path, const LedgerSettings& settings,
       error = path + ": " + std::strerror(errno);
       return false;
     }
-    SyncFolderOf(path);
+    posix::SyncFolderOf(path);
     return true;
   }
   if (contents.torn_bytes != 0 &&
