@@ -27,7 +27,11 @@ void PutSlot(std::vector<std::uint8_t>& message, int slot) {
 }
 
 int GetSlot(const std::vector<std::uint8_t>& message) {
-  return static_cast<int>(message[0] | message[1] << 8 | message[2] << 16 | static_cast<std::uint32_t>(message[3]) << 24);
+  std::uint32_t slot = 0;
+  for (int i = 3; i >= 0; --i) {
+    slot = slot << 8 | message[static_cast<std::size_t>(i)];
+  }
+  return static_cast<int>(slot);
 }
 
 // A message's bytes. A record is far below INT_MAX bytes: the mismatches a

@@ -19,6 +19,10 @@
 #include "verify/ledger/ledger.hpp"
 #include "verify/options.hpp"
 
+#ifndef KLUVEN_PROGRAM_EMULATOR
+#define KLUVEN_PROGRAM_EMULATOR
+#endif
+
 namespace {
 
 using kluven::testing::RunProgram;
@@ -159,8 +163,10 @@ TEST(KluvenVerify, SigtermStopsGracefullyWithTheFinishedUnitsRecorded) {
   if (child == 0) {
     const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(fd, STDOUT_FILENO);
-    ::execl(KLUVEN_VERIFY_PATH, KLUVEN_VERIFY_PATH, "--units", "ln:+:0:*", "--slice-bits", "20", "--threads", "1",
-            "--ledger", ledger.c_str(), "--status", status.c_str(), static_cast<char*>(nullptr));
+    std::vector<const char*> words = {KLUVEN_PROGRAM_EMULATOR KLUVEN_VERIFY_PATH,
+                                      "--units", "ln:+:0:*", "--slice-bits", "20", "--threads", "1", "--ledger",
+                                      ledger.c_str(), "--status", status.c_str(), nullptr};
+    ::execvp(words[0], const_cast<char* const*>(words.data()));
     ::_exit(127);
   }
   // Until the status file shows a unit done: however long that takes here.
