@@ -1,7 +1,10 @@
 #include "verify/verify_main.hpp"
 
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
+
+#include <atomic>
 
 #include <cerrno>
 #include <csignal>
@@ -11,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "posix/replace_file.hpp"
 #include "verify/check/build_identity.hpp"
@@ -56,26 +60,34 @@ bool UnitText(const std::string& argument, std::string& out, std::string& error)
   return true;
 }
 
-volatile std::sig_atomic_t g_stop_requested = 0;
+std::atomic<bool> g_graceful{false};  // a run of units is under way
+std::atomic<bool> g_stop_requested{false};
 
-// A second signal ends the process as the signal would.
-void RequestStop(int signal) {
-  if (g_stop_requested != 0) {
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-  }
-  g_stop_requested = 1;
-}
-
-// SIGTERM (a scheduler's time limit) and SIGINT ask for a graceful stop; a
-// worker rank only notes them and carries on until rank 0 releases it.
-void CatchStopSignals() {
-  struct sigaction action {};
-  action.sa_handler = &RequestStop;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
+// SIGTERM (a scheduler's time limit) and SIGINT, waited for on a thread of
+// their own, every other thread blocking them (MPI's and the workers' too,
+// started after): during a run of units the first asks for a graceful stop
+// (a worker rank only notes it and carries on until rank 0 releases it);
+// otherwise, or a second time, the signal ends the process as it would.
+void WatchStopSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  std::thread([signals] {
+    for (;;) {
+      int caught = 0;
+      if (sigwait(&signals, &caught) != 0) {
+        continue;
+      }
+      if (g_graceful && !g_stop_requested.exchange(true)) {
+        continue;
+      }
+      std::signal(caught, SIG_DFL);
+      pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+      std::raise(caught);
+    }
+  }).detach();
 }
 
 // Progress on standard error (a line kept up to date on a terminal, JSON
@@ -173,12 +185,12 @@ int RunWork(const Options& o, const MpiSession& mpi, Report& report, std::vector
   settings.other_build = o.recheck ? OtherBuild::kRecheck : OtherBuild::kRefuse;
   settings.unit_deadline_seconds = o.unit_deadline;
   settings.grace_seconds = o.grace;
-  CatchStopSignals();
+  g_graceful = true;
   if (mpi.rank() != 0) {
     ServeAsMpiWorker(settings.check, settings.threads);
     return kStatusClean;
   }
-  settings.stop_requested = [] { return g_stop_requested != 0; };
+  settings.stop_requested = [] { return g_stop_requested.load(); };
   ProgressOutput progress(o);
   if (progress.Wanted()) {
     settings.progress = [&progress](const Progress& p) { progress.Show(p); };
@@ -292,6 +304,7 @@ int Run(const Options& o, const MpiSession& mpi) {
 }  // namespace
 
 int Main(int argc, char** argv) {
+  WatchStopSignals();
   MpiSession mpi(argc, argv);
   Options options;
   std::string error;

@@ -114,7 +114,7 @@ TEST(CheckUnit, KeepsTheFirstMismatchesAndThoseAtHardCasesAndCountsAll) {
   EXPECT_EQ(result.mismatch_count, 4096U);
   ASSERT_EQ(result.mismatches.size(), 4U);
   const std::uint64_t m0 = unit.slice << kSliceBits;
-  for (std::uint64_t i = 0; i < 3; ++i) {
+  for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(result.mismatches[i].argument, Argument(1, 1, m0 + i));
   }
   EXPECT_EQ(result.mismatches[3].argument, hard);

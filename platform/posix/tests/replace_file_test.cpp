@@ -3,12 +3,12 @@
 // written in place.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -27,14 +27,8 @@ std::string Contents(const std::string& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-int Entries(const std::string& folder) {
-  DIR* dir = ::opendir(folder.c_str());
-  int n = 0;
-  while (const dirent* e = ::readdir(dir)) {
-    n += e->d_name[0] == '.' ? 0 : 1;
-  }
-  ::closedir(dir);
-  return n;
+long Entries(const std::string& folder) {
+  return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
 }
 
 TEST(ReplaceFile, WritesWholeKeepsTheModeAndLeavesNothingBeside) {
