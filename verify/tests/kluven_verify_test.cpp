@@ -8,13 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "run_program.hpp"
+#include "scoped_temp.hpp"
 #include "verify/check/build_identity.hpp"
 #include "verify/ledger/ledger.hpp"
 #include "verify/options.hpp"
@@ -28,9 +28,7 @@ namespace {
 using kluven::testing::RunProgram;
 using kluven::testing::RunResult;
 
-std::string TempPath(const char* name) {
-  return ::testing::TempDir() + "kluven_verify_program_" + name + "_" + std::to_string(::getpid());
-}
+using kluven::testing::ScopedTempFolder;
 
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -44,18 +42,19 @@ struct BadInput {
 };
 
 TEST(KluvenVerify, BadInputGivesOneLineAndStatus2) {
-  const std::string text_file = TempPath("text");
+  const ScopedTempFolder folder("kluven-verify");
+  const std::string text_file = folder / "text";
   WriteFile(text_file, {'#', ' ', 'n', 'o', 't', 'e', 's', '\n'});
-  const std::string other_version = TempPath("version");
+  const std::string other_version = folder / "version";
   std::vector<std::uint8_t> header = kluven::verify::EncodeHeader({8, -30, 1000, "", ""});
   header[8] = 7;
   WriteFile(other_version, header);
-  const std::string other_slices = TempPath("slices");
+  const std::string other_slices = folder / "slices";
   WriteFile(other_slices, kluven::verify::EncodeHeader({10, -30, 1000, kluven::verify::BuildIdentity(), ""}));
-  const std::string other_build = TempPath("build");
+  const std::string other_build = folder / "build";
   WriteFile(other_build, kluven::verify::EncodeHeader({8, -30, 1000, "build A", "host 1"}));
   // A record altered, then a whole one after it.
-  const std::string damaged = TempPath("damaged");
+  const std::string damaged = folder / "damaged";
   kluven::verify::UnitResult unit;
   unit.unit = {kluven::verify::Function::kLn, 1, 0, 0};
   unit.checked = 256;
@@ -123,9 +122,6 @@ TEST(KluvenVerify, BadInputGivesOneLineAndStatus2) {
     EXPECT_EQ(r.standardOutput, "");
     EXPECT_EQ(r.standardError, "kluven_verify: " + c.message + "\n");
   }
-  for (const std::string& path : {text_file, other_version, other_slices, other_build, damaged}) {
-    std::remove(path.c_str());
-  }
 }
 
 // The default threads are the processors the affinity mask allows, not
@@ -152,12 +148,10 @@ TEST(KluvenVerify, DefaultThreadsFollowTheAffinityMask) {
 // running unit finishes and is recorded, no other starts, the report says
 // the run stopped early, and the status is 3.
 TEST(KluvenVerify, SigtermStopsGracefullyWithTheFinishedUnitsRecorded) {
-  const std::string ledger = TempPath("sigterm_ledger");
-  const std::string status = TempPath("sigterm_status");
-  const std::string out = TempPath("sigterm_out");
-  for (const std::string& path : {ledger, status, out}) {
-    std::remove(path.c_str());
-  }
+  const ScopedTempFolder folder("kluven-verify");
+  const std::string ledger = folder / "ledger";
+  const std::string status = folder / "status";
+  const std::string out = folder / "out";
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -195,9 +189,6 @@ TEST(KluvenVerify, SigtermStopsGracefullyWithTheFinishedUnitsRecorded) {
   std::ifstream status_file(status);
   const std::string last((std::istreambuf_iterator<char>(status_file)), std::istreambuf_iterator<char>());
   EXPECT_NE(last.find("\"state\":\"stopped\""), std::string::npos) << last;
-  for (const std::string& path : {ledger, status, out}) {
-    std::remove(path.c_str());
-  }
 }
 
 }  // namespace

@@ -3,14 +3,12 @@
 // record a crash leaves, which is discarded.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "scoped_temp.hpp"
 #include "verify/ledger/ledger.hpp"
 #include "verify/report/report.hpp"
 #include "verify/run/driver.hpp"
@@ -20,9 +18,7 @@ namespace {
 
 using namespace kluven::verify;
 
-std::string TempPath(const char* name) {
-  return ::testing::TempDir() + "kluven_verify_" + name + "_" + std::to_string(::getpid());
-}
+using kluven::testing::ScopedTempFolder;
 
 std::vector<std::uint8_t> ReadAll(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -107,15 +103,14 @@ TEST(Ledger, AStoppedAndResumedRunGivesTheReportOfOneRunThrough) {
   settings.threads = 3;
   std::string error;
 
-  settings.ledger_path = TempPath("through");
-  std::remove(settings.ledger_path.c_str());
+  const ScopedTempFolder folder("kluven-ledger");
+  settings.ledger_path = folder / "through";
   RunOutcome through;
   ASSERT_TRUE(RunOnThreads(units, settings, through, error)) << error;
   EXPECT_EQ(through.units_run, units.size());
 
   // Stopped after four units, in the middle of writing the fifth.
-  settings.ledger_path = TempPath("resumed");
-  std::remove(settings.ledger_path.c_str());
+  settings.ledger_path = folder / "resumed";
   RunOutcome first;
   ASSERT_TRUE(RunOnThreads({units.begin(), units.begin() + 4}, settings, first, error)) << error;
   const std::vector<std::uint8_t> fifth = EncodeRecord(through.results[4]);
@@ -138,8 +133,6 @@ TEST(Ledger, AStoppedAndResumedRunGivesTheReportOfOneRunThrough) {
   RunOutcome again;
   ASSERT_TRUE(RunOnThreads(units, settings, again, error)) << error;
   EXPECT_EQ(again.units_run, 0U);
-  std::remove(TempPath("through").c_str());
-  std::remove(settings.ledger_path.c_str());
 }
 
 struct DamageCase {
@@ -215,7 +208,8 @@ TEST(Ledger, RefusesEveryDamageButATornLastRecord) {
 }
 
 TEST(Ledger, ARunWithOtherSlicesIsRefused) {
-  const std::string path = TempPath("slices");
+  const ScopedTempFolder folder("kluven-ledger");
+  const std::string path = folder / "slices";
   WriteAll(path, EncodeHeader(Settings(8)));
   LedgerWriter writer;
   LedgerContents contents;
@@ -225,7 +219,6 @@ TEST(Ledger, ARunWithOtherSlicesIsRefused) {
   EXPECT_FALSE(writer.Open(path, Settings(10), OtherBuild::kRefuse, contents, recheck, error, note));
   EXPECT_EQ(error, path + ": ledger of slices of 2^8 arguments, threshold 2^-30 and 1000 mismatches kept per unit, "
                           "this run asks for slices of 2^10 arguments, threshold 2^-30 and 1000 mismatches kept per unit");
-  std::remove(path.c_str());
 }
 
 // A ledger written by one build, resumed by another whose maths are wrong in
@@ -238,8 +231,8 @@ TEST(Ledger, ALedgerOfAnotherBuildIsRefusedOrCheckedAgain) {
   settings.threads = 2;
   settings.build = "build A";
   settings.host = "host 1";
-  settings.ledger_path = TempPath("builds");
-  std::remove(settings.ledger_path.c_str());
+  const ScopedTempFolder folder("kluven-ledger");
+  settings.ledger_path = folder / "builds";
   std::string error;
   RunOutcome first;
   ASSERT_TRUE(RunOnThreads(units, settings, first, error)) << error;
@@ -266,14 +259,13 @@ TEST(Ledger, ALedgerOfAnotherBuildIsRefusedOrCheckedAgain) {
   ASSERT_TRUE(ReadLedger(settings.ledger_path, contents, error, note)) << error;
   EXPECT_EQ(contents.settings.build, "build B");
   EXPECT_EQ(contents.units.size(), units.size());
-  std::remove(settings.ledger_path.c_str());
 }
 
 // Records are synced in batches: never more than the bound's records, nor
 // older than its time, are left unsynced.
 TEST(Ledger, SyncsRecordsInBatchesWithinTheBound) {
-  const std::string path = TempPath("batches");
-  std::remove(path.c_str());
+  const ScopedTempFolder folder("kluven-ledger");
+  const std::string path = folder / "batches";
   LedgerContents contents;
   std::vector<Unit> recheck;
   std::string error;
@@ -289,11 +281,11 @@ TEST(Ledger, SyncsRecordsInBatchesWithinTheBound) {
     ASSERT_TRUE(writer.Append(r, times[i], error)) << error;
     EXPECT_EQ(writer.Unsynced(), unsynced[i]) << i;
   }
-  std::remove(path.c_str());
 }
 
 TEST(Ledger, OneRunAtATime) {
-  const std::string path = TempPath("locked");
+  const ScopedTempFolder folder("kluven-ledger");
+  const std::string path = folder / "locked";
   LedgerContents contents;
   std::vector<Unit> recheck;
   std::string error;
@@ -308,7 +300,6 @@ TEST(Ledger, OneRunAtATime) {
   LedgerWriter after;
   EXPECT_TRUE(after.Open(path, Settings(8), OtherBuild::kRefuse, contents, recheck, error, note))
       << "free again once the first run has ended: " << error;
-  std::remove(path.c_str());
 }
 
 }  // namespace
