@@ -1,8 +1,8 @@
 #include "suite/options.hpp"
 
 #include "suite/arithmetics/arithmetic.hpp"
+#include "suite/base/number_text.hpp"
 #include "suite/base/quoted.hpp"
-#include "suite/base/text_columns.hpp"
 #include "suite/steps/step_analysis.hpp"
 
 #include <getopt.h>
@@ -22,10 +22,21 @@
 namespace kluven::suite {
 namespace {
 
+// The words of the command line as given, before they become plans.
+struct CommandLine {
+  std::vector<std::string> arithmetics;  // the default list when not given
+  std::int32_t iterations = kDefaultIterations;
+  bool steps = false;
+  bool help = false;
+  bool version = false;
+  TimingPlan timing;
+  OutputPlan output;
+};
+
 enum OptionId {
   kArith = 1000, kIterations, kPasses, kWarmup, kFormat, kOutput, kPlot, kSteps, kQuiet, kHelp, kVersion
 };
-enum MeasurementOptionId {
+enum TimingOptionId {
   kSeed = 1100, kMinTime, kMinSampleTime, kTimeUnit, kCompare, kFailOnSlowdown, kNoSpread, kProcesses, kAgainst,
   kNoiseThreshold
 };
@@ -99,7 +110,7 @@ bool ParseArithmetics(const std::string& list, std::vector<std::string>& names, 
     const std::size_t comma = list.find(',', start);
     const std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     std::string why;
-    if (MakeArithmetic(name, why) == nullptr) {
+    if (!CheckArithmeticName(name, why)) {
       problem = "--arith: " + why;
       return false;
     }
@@ -213,8 +224,10 @@ bool ParseFileName(const char* optionName, const char* text, std::string& name, 
   return true;
 }
 
-// The measurement's options; false when `id` is not one of them or its value is bad.
-bool ApplyMeasurementOption(int id, const char* value, SuiteOptions& options, std::string& problem) {
+// The options only timing takes (its seed, durations and spread, the unit
+// of its times, the comparison); false when `id` is not one of them or its
+// value is bad.
+bool ApplyTimingOption(int id, const char* value, CommandLine& options, std::string& problem) {
   double seconds = 0;
   std::uint64_t seed = 0;
   switch (id) {
@@ -222,41 +235,41 @@ bool ApplyMeasurementOption(int id, const char* value, SuiteOptions& options, st
       if (!ParseSeed(value, seed, problem)) {
         return false;
       }
-      options.seed = seed;
+      options.timing.seed = seed;
       return true;
     case kMinTime:
-      return ParseSeconds("min-time", value, false, options.minTimeSeconds, problem);
+      return ParseSeconds("min-time", value, false, options.timing.minTimeSeconds, problem);
     case kMinSampleTime:
       if (!ParseSeconds("min-sample-time", value, true, seconds, problem)) {
         return false;
       }
-      options.minSampleSeconds = seconds;
+      options.timing.minSampleSeconds = seconds;
       return true;
     case kTimeUnit:
-      return ParseTimeUnit(value, options.timeUnit, problem);
+      return ParseTimeUnit(value, options.output.timeUnit, problem);
     case kCompare:
-      return ParseFileName("compare", value, options.compare, problem);
+      return ParseFileName("compare", value, options.output.baseline, problem);
     case kFailOnSlowdown:
-      options.failOnSlowdown = true;
+      options.output.failOnSlowdown = true;
       return true;
     case kNoSpread:
-      options.spread = false;
+      options.timing.spread = false;
       return true;
     case kProcesses: {
       long count = 0;
       if (!ParseCount("processes", value, 1, kMaxProcesses, count, problem)) {
         return false;
       }
-      options.processes = static_cast<int>(count);
+      options.timing.processes = static_cast<int>(count);
       return true;
     }
     case kAgainst:
-      return ParseFileName("against", value, options.against, problem);
+      return ParseFileName("against", value, options.timing.against, problem);
     case kNoiseThreshold:
       if (!ParseNumber("noise-threshold", value, false, 1, "a fraction (0.01 is 1 %)", "", seconds, problem)) {
         return false;
       }
-      options.noiseThreshold = seconds;
+      options.output.noiseThreshold = seconds;
       return true;
     default:
       return false;
@@ -264,7 +277,7 @@ bool ApplyMeasurementOption(int id, const char* value, SuiteOptions& options, st
 }
 
 // One option and its value into `options`; false with `problem` set.
-bool Apply(int id, const char* value, SuiteOptions& options, std::string& problem) {
+bool Apply(int id, const char* value, CommandLine& options, std::string& problem) {
   long count = 0;
   switch (id) {
     case kArith:
@@ -277,23 +290,23 @@ bool Apply(int id, const char* value, SuiteOptions& options, std::string& proble
       options.iterations = static_cast<std::int32_t>(count);
       return true;
     case kPasses:
-      if (!ParseCount("passes", value, 1, kMaxPasses, count, problem)) {
+      if (!ParseCount("passes", value, 1, kMaxRounds, count, problem)) {
         return false;
       }
-      options.passes = static_cast<int>(count);
+      options.timing.leastRounds = static_cast<int>(count);
       return true;
     case kWarmup:
-      if (!ParseCount("warmup", value, 0, kMaxPasses, count, problem)) {
+      if (!ParseCount("warmup", value, 0, kMaxWarmupPasses, count, problem)) {
         return false;
       }
-      options.warmup = static_cast<int>(count);
+      options.timing.warmupPasses = static_cast<int>(count);
       return true;
     case kFormat:
-      return ParseFormat(value, options.format, problem);
+      return ParseFormat(value, options.output.format, problem);
     case kOutput:
-      return ParseFileName("output", value, options.output, problem);
+      return ParseFileName("output", value, options.output.output, problem);
     case kPlot:
-      return ParseFileName("plot", value, options.plot, problem);
+      return ParseFileName("plot", value, options.output.plot, problem);
     case kSteps:
       if (!StepsAvailable()) {
         problem = "--steps: this build has no MPFR, which the step errors are measured against";
@@ -302,7 +315,7 @@ bool Apply(int id, const char* value, SuiteOptions& options, std::string& proble
       options.steps = true;
       return true;
     case kQuiet:
-      options.quiet = true;
+      options.output.progress = false;
       return true;
     case kHelp:
       options.help = true;
@@ -311,14 +324,27 @@ bool Apply(int id, const char* value, SuiteOptions& options, std::string& proble
       options.version = true;
       return true;
     default:
-      return ApplyMeasurementOption(id, value, options, problem);
+      return ApplyTimingOption(id, value, options, problem);
   }
+}
+
+SuitePlan PlanOf(const CommandLine& options) {
+  SuitePlan plan;
+  plan.task = options.help ? Task::Help : options.version ? Task::Version : options.steps ? Task::Steps : Task::Time;
+  plan.timing = options.timing;
+  plan.timing.arithmetics = options.arithmetics;
+  plan.timing.iterations = options.iterations;
+  plan.timing.trajectories = !options.output.plot.empty();
+  plan.steps.arithmetics = options.arithmetics;
+  plan.steps.iterations = options.iterations;
+  plan.output = options.output;
+  return plan;
 }
 
 }  // namespace
 
 ParsedOptions ParseOptions(int argc, char** argv) {
-  SuiteOptions options;
+  CommandLine options;
   options.arithmetics = AvailableArithmetics();
   // getopt keeps its place between calls; 0 starts it afresh in glibc.
 #if defined(__GLIBC__)
@@ -351,34 +377,30 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     }
     formatGiven = formatGiven || id == kFormat;
   }
-  if (options.failOnSlowdown && options.compare.empty() && options.against.empty()) {
+  if (options.output.failOnSlowdown && options.output.baseline.empty() && options.timing.against.empty()) {
     return {std::nullopt, "--fail-on-slowdown needs --compare or --against"};
   }
-  if (!options.compare.empty() && !options.against.empty()) {
+  if (!options.output.baseline.empty() && !options.timing.against.empty()) {
     return {std::nullopt, "--compare and --against are one comparison each: give one"};
   }
-  if (!formatGiven && !options.output.empty()) {
-    options.format = FormatOfName(options.output);
+  if (!formatGiven && !options.output.output.empty()) {
+    options.output.format = FormatOfName(options.output.output);
   }
   if (optind < argc) {
     return {std::nullopt, "unexpected argument " + Quoted(argv[optind])};
   }
-  if (options.steps && options.format == Format::GbenchJson) {
+  if (options.steps && options.output.format == Format::GbenchJson) {
     return {std::nullopt, "--format: gbench is not for --steps"};
   }
-  if (options.steps && (!options.compare.empty() || !options.against.empty())) {
-    return {std::nullopt, std::string(options.against.empty() ? "--compare" : "--against") + " is not for --steps"};
+  if (options.steps && (!options.output.baseline.empty() || !options.timing.against.empty())) {
+    return {std::nullopt, std::string(options.timing.against.empty() ? "--compare" : "--against") + " is not for --steps"};
   }
-  return {options, ""};
+  return {PlanOf(options), ""};
 }
 
 namespace {
 
-std::string ExactSeconds(double seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", seconds);
-  return text;
-}
+std::string ExactSeconds(double seconds) { return Printed("%g", seconds); }
 
 }  // namespace
 
@@ -390,15 +412,6 @@ std::string UsageLine() {
 }
 
 std::string HelpText() {
-  std::vector<std::string> families;
-  for (const std::string& name : AvailableArithmetics()) {
-    if (!name.starts_with("mpfr:")) {
-      families.push_back(name);
-    }
-  }
-  if (MakeMpfr(kMinMpfrBits) != nullptr) {
-    families.push_back("mpfr:BITS (BITS " + std::to_string(kMinMpfrBits) + ".." + std::to_string(kMaxMpfrBits) + ")");
-  }
   return UsageLine() +
          "\n\n"
          "Runs the benchmark kernel, A = tan(arctan(exp(ln(sqrt(A * A))))) + 1 from A = 1, in each\n"
@@ -406,7 +419,7 @@ std::string HelpText() {
          "A round times one sample of every arithmetic in a fresh random order; a sample is a batch\n"
          "of whole passes lasting at least the minimum sample time.\n\n"
          "  --arith LIST      comma-separated arithmetics of this build: " +
-         Joined(families) +
+         Joined(ArithmeticNameForms()) +
          "\n"
          "                    (default: " +
          Joined(AvailableArithmetics()) +
@@ -415,15 +428,15 @@ std::string HelpText() {
          std::to_string(kMaxIterations) + " (default: " + std::to_string(kDefaultIterations) +
          ")\n"
          "  --passes P        rounds at least, 1.." +
-         std::to_string(kMaxPasses) + " (default: " + std::to_string(kDefaultPasses) +
+         std::to_string(kMaxRounds) + " (default: " + std::to_string(kDefaultLeastRounds) +
          ")\n"
          "  --warmup W        untimed passes of each arithmetic first, 0.." +
-         std::to_string(kMaxPasses) + " (default: " + std::to_string(kDefaultWarmup) +
+         std::to_string(kMaxWarmupPasses) + " (default: " + std::to_string(kDefaultWarmupPasses) +
          ")\n"
          "  --processes K     the run is K processes, each a run with these options, pooled (default: " +
          std::to_string(kDefaultProcesses) + "; with --against, " + std::to_string(kDefaultAgainstPairs) +
          " pairs)\n"
-         "  --min-time S      each process's rounds last at least S seconds, up to " + std::to_string(kMaxPasses) +
+         "  --min-time S      each process's rounds last at least S seconds, up to " + std::to_string(kMaxRounds) +
          " rounds (default: " + ExactSeconds(kDefaultMinTimeSeconds) + ")\n"
          "  --min-sample-time S  a sample lasts at least S seconds (default: as long as the longest arithmetic's,\n"
          "                    and at least 5 ms and 1000 times the clock's resolution)\n"

@@ -18,10 +18,6 @@
 #include "suite/report/format_gbench_json.hpp"
 #include "suite/report/format_json.hpp"
 #include "suite/report/format_markdown.hpp"
-#include "suite/report/format_steps_csv.hpp"
-#include "suite/report/format_steps_json.hpp"
-#include "suite/report/format_steps_markdown.hpp"
-#include "suite/report/format_steps_table.hpp"
 #include "suite/report/format_table.hpp"
 #include "suite/report/plot_steps_svg.hpp"
 #include "suite/report/plot_svg.hpp"
@@ -37,6 +33,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <type_traits>
 
 #ifndef KLUVEN_SUITE_VERSION
 #define KLUVEN_SUITE_VERSION "unknown"
@@ -68,7 +65,10 @@ int WriteStandardOutput(const std::string& text) {
   return 0;
 }
 
-std::string Rendered(const SuiteReport& report, Format format) {
+// Either report in `format`; Google Benchmark's JSON is for timing only
+// (ParseOptions refuses it with --steps).
+template <class Report>
+std::string Rendered(const Report& report, Format format) {
   switch (format) {
     case Format::Csv:
       return FormatCsv(report);
@@ -77,7 +77,10 @@ std::string Rendered(const SuiteReport& report, Format format) {
     case Format::Markdown:
       return FormatMarkdown(report);
     case Format::GbenchJson:
-      return FormatGbenchJson(report);
+      if constexpr (std::is_same_v<Report, SuiteReport>) {
+        return FormatGbenchJson(report);
+      }
+      break;
     case Format::Table:
       break;
   }
@@ -117,21 +120,6 @@ constexpr int kSlowerStatus = 3;
 // Status 4: the clock never advanced, so the report holds no times.
 constexpr int kStalledClockStatus = 4;
 
-std::string RenderedSteps(const StepsReport& report, Format format) {
-  switch (format) {
-    case Format::Csv:
-      return FormatStepsCsv(report);
-    case Format::Json:
-      return FormatStepsJson(report);
-    case Format::Markdown:
-      return FormatStepsMarkdown(report);
-    case Format::GbenchJson:  // not with --steps (ParseOptions)
-    case Format::Table:
-      break;
-  }
-  return FormatStepsTable(report);
-}
-
 struct RunOutput {
   std::string report;
   std::string plot;      // when a plot is wanted
@@ -140,29 +128,29 @@ struct RunOutput {
   int status = 0;        // once everything is written
 };
 
-int TimedStatus(const SuiteOptions& options, const SuiteReport& report) {
+int TimedStatus(const OutputPlan& output, const SuiteReport& report) {
   if (report.clockStalled) {
     return kStalledClockStatus;
   }
-  return options.failOnSlowdown && AnySlower(report.comparisons) ? kSlowerStatus : 0;
+  return output.failOnSlowdown && AnySlower(report.comparisons) ? kSlowerStatus : 0;
 }
 
-bool RunTimedMode(const SuiteOptions& options, bool progressWanted, const std::string& self,
-                  const SuiteReport* baseline, RunOutput& output, std::string& problem) {
+bool RunTimedMode(const TimingPlan& timing, const OutputPlan& output, bool progressWanted, const std::string& self,
+                  const SuiteReport* baseline, RunOutput& run, std::string& problem) {
   HostChildRunner runner;
   SuiteReport report;
-  if (!RunTimed(options, progressWanted, runner, self, baseline, report, problem)) {
+  if (!RunTimed(timing, output, progressWanted, runner, self, baseline, report, problem)) {
     return false;
   }
-  output = {Rendered(report, options.format), options.plot.empty() ? "" : PlotSvg(report), "",
-            WarningLines(report.warnings), TimedStatus(options, report)};
+  run = {Rendered(report, output.format), output.plot.empty() ? "" : PlotSvg(report), "", WarningLines(report.warnings),
+         TimedStatus(output, report)};
   return true;
 }
 
-RunOutput RunStepsMode(const SuiteOptions& options, bool progressWanted) {
-  const StepsReport report = RunSteps(options, progressWanted);
-  return {RenderedSteps(report, options.format), options.plot.empty() ? "" : PlotStepsSvg(report),
-          options.format == Format::Table ? NoteLines(report) : "", "", 0};
+RunOutput RunStepsMode(const StepsPlan& steps, const OutputPlan& output, bool progressWanted) {
+  const StepsReport report = RunSteps(steps, progressWanted);
+  return {Rendered(report, output.format), output.plot.empty() ? "" : PlotStepsSvg(report),
+          output.format == Format::Table ? NoteLines(report) : "", "", 0};
 }
 
 }  // namespace
@@ -171,32 +159,33 @@ int SuiteMain(int argc, char** argv) {
   IgnoreBrokenPipes();
   InstallSignalCleanup();
   const ParsedOptions parsed = ParseOptions(argc, argv);
-  if (!parsed.options) {
+  if (!parsed.plan) {
     return BadInput(parsed.problem);
   }
-  const SuiteOptions& options = *parsed.options;
-  if (options.help) {
+  const SuitePlan& plan = *parsed.plan;
+  if (plan.task == Task::Help) {
     return WriteStandardOutput(HelpText());
   }
-  if (options.version) {
+  if (plan.task == Task::Version) {
     return WriteStandardOutput(std::string(kProgram) + " " + KLUVEN_SUITE_VERSION + "\n");
   }
 
   SuiteReport baseline;
-  std::string problem = ProcessesProblem(options);
-  if (!problem.empty() || (!options.compare.empty() && !LoadBaseline(options.compare, options.iterations, baseline, problem))) {
+  std::string problem = ProcessesProblem(plan.timing);
+  const bool compared = !plan.output.baseline.empty();
+  if (!problem.empty() || (compared && !LoadBaseline(plan.output.baseline, plan.timing.iterations, baseline, problem))) {
     return BadInput(problem);
   }
   ReportOutputs outputs;
-  if (const int status = outputs.Open(options, problem); status != 0) {
+  if (const int status = outputs.Open(plan.output, problem); status != 0) {
     return status == 2 ? BadInput(problem) : Fail(problem);
   }
-  const bool progressWanted = !options.quiet && StandardErrorIsTerminal();
+  const bool progressWanted = plan.output.progress && StandardErrorIsTerminal();
   RunOutput run;
-  if (options.steps) {
-    run = RunStepsMode(options, progressWanted);
-  } else if (!RunTimedMode(options, progressWanted, SelfPath(argv[0]), options.compare.empty() ? nullptr : &baseline, run,
-                           problem)) {
+  if (plan.task == Task::Steps) {
+    run = RunStepsMode(plan.steps, plan.output, progressWanted);
+  } else if (!RunTimedMode(plan.timing, plan.output, progressWanted, SelfPath(argv[0]), compared ? &baseline : nullptr,
+                           run, problem)) {
     return Fail(problem);
   }
   std::fputs(run.notes.c_str(), stderr);

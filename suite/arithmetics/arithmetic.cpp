@@ -1,9 +1,9 @@
 #include "suite/arithmetics/arithmetic.hpp"
 
+#include "suite/arithmetics/arithmetic_family.hpp"
 #include "suite/base/quoted.hpp"
 
 #include <cmath>
-#include <cstdlib>
 #include <utility>
 
 namespace kluven::suite {
@@ -20,64 +20,92 @@ Accuracy AccuracyOf(std::string finalA, double error, std::int32_t iterations, i
   return accuracy;
 }
 
-std::vector<std::string> AvailableArithmetics() {
-  std::vector<std::string> names;
-  std::string unused;
-  for (const char* name : {"float", "double", "extended", "binary128", "real48"}) {
-    if (MakeArithmetic(name, unused) != nullptr) {
-      names.emplace_back(name);
-    }
-  }
-  const std::string mpfr = "mpfr:" + std::to_string(kDefaultMpfrBits);
-  if (MakeArithmetic(mpfr, unused) != nullptr) {
-    names.push_back(mpfr);
-  }
-  return names;
-}
-
 namespace {
 
-// The precision of "mpfr:BITS", or the problem with it.
-std::unique_ptr<Arithmetic> MakeMpfrNamed(const std::string& bitsText, std::string& problem) {
-  if (bitsText.empty() || bitsText.find_first_not_of("0123456789") != std::string::npos) {
-    problem = "mpfr precision " + Quoted(bitsText) + " is not a whole number";
+// Every family, in the order of the default list.
+const std::vector<ArithmeticFamily>& Families() {
+  static const std::vector<ArithmeticFamily> families = {
+      FloatFamily(), DoubleFamily(), ExtendedFamily(), Binary128Family(), Real48Family(), MpfrFamily(),
+  };
+  return families;
+}
+
+// A name split into its family and parameter.
+struct ParsedName {
+  const ArithmeticFamily* family = nullptr;
+  std::string parameter;
+};
+
+ParsedName Parse(const std::string& name) {
+  const std::size_t colon = name.find(':');
+  const std::string_view head = std::string_view(name).substr(0, colon);
+  for (const ArithmeticFamily& family : Families()) {
+    if (head == family.name && family.takesParameter == (colon != std::string::npos)) {
+      return {&family, colon == std::string::npos ? std::string() : name.substr(colon + 1)};
+    }
+  }
+  return {};
+}
+
+// The family of a good name, or nothing with `problem` saying why.
+const ArithmeticFamily* Checked(const std::string& name, std::string& parameter, std::string& problem) {
+  ParsedName parsed = Parse(name);
+  if (parsed.family == nullptr) {
+    problem = "unknown arithmetic " + Quoted(name);
     return nullptr;
   }
-  const int bits = bitsText.size() <= 5 ? std::atoi(bitsText.c_str()) : kMaxMpfrBits + 1;
-  if (bits < kMinMpfrBits || bits > kMaxMpfrBits) {
-    problem = "mpfr precision " + bitsText + " is out of range " + std::to_string(kMinMpfrBits) + ".." +
-              std::to_string(kMaxMpfrBits);
+  if (parsed.family->takesParameter) {
+    problem = parsed.family->checkParameter(parsed.parameter);
+    if (!problem.empty()) {
+      return nullptr;
+    }
+  }
+  if (!parsed.family->inBuild) {
+    problem = "this build has no " + std::string(parsed.family->name) + " arithmetic";
     return nullptr;
   }
-  auto arithmetic = MakeMpfr(bits);
-  if (arithmetic == nullptr) {
-    problem = "this build has no mpfr arithmetic";
-  }
-  return arithmetic;
+  parameter = std::move(parsed.parameter);
+  return parsed.family;
 }
 
 }  // namespace
 
-std::unique_ptr<Arithmetic> MakeArithmetic(const std::string& name, std::string& problem) {
-  const std::string mpfrPrefix = "mpfr:";
-  if (name.starts_with(mpfrPrefix)) {
-    return MakeMpfrNamed(name.substr(mpfrPrefix.size()), problem);
-  }
-  const std::pair<const char*, std::unique_ptr<Arithmetic> (*)()> families[] = {
-      {"float", MakeFloat},         {"double", MakeDouble}, {"extended", MakeExtended},
-      {"binary128", MakeBinary128}, {"real48", MakeReal48},
-  };
-  for (const auto& [familyName, make] : families) {
-    if (name == familyName) {
-      auto arithmetic = make();
-      if (arithmetic == nullptr) {
-        problem = "this build has no " + name + " arithmetic";
-      }
-      return arithmetic;
+std::vector<std::string> AvailableArithmetics() {
+  std::vector<std::string> names;
+  for (const ArithmeticFamily& family : Families()) {
+    if (family.inBuild && family.inDefaultList) {
+      names.push_back(family.takesParameter ? std::string(family.name) + ":" + std::string(family.defaultParameter)
+                                            : std::string(family.name));
     }
   }
-  problem = "unknown arithmetic " + Quoted(name);
-  return nullptr;
+  return names;
+}
+
+std::vector<std::string> ArithmeticNameForms() {
+  std::vector<std::string> forms;
+  for (const ArithmeticFamily& family : Families()) {
+    if (family.inBuild) {
+      forms.push_back(family.helpName);
+    }
+  }
+  return forms;
+}
+
+bool CheckArithmeticName(const std::string& name, std::string& problem) {
+  std::string parameter;
+  return Checked(name, parameter, problem) != nullptr;
+}
+
+std::unique_ptr<Arithmetic> MakeArithmetic(const std::string& name, std::string& problem) {
+  std::string parameter;
+  const ArithmeticFamily* family = Checked(name, parameter, problem);
+  return family == nullptr ? nullptr : family->make(parameter);
+}
+
+std::shared_ptr<const StepsSide> MakeStepsSide(const std::string& name, std::string& note) {
+  std::string parameter;
+  const ArithmeticFamily* family = Checked(name, parameter, note);
+  return family == nullptr ? nullptr : family->stepsSide(parameter, note);
 }
 
 }  // namespace kluven::suite

@@ -42,12 +42,27 @@ Accuracy AccuracyOf(std::string finalA, double error, std::int32_t iterations, i
 // significand apart: 1 + ceil(bits * log10 2).
 int DecimalDigitsFor(int bits);
 
+// An arithmetic's side for the step analysis, defined with the adapters
+// (step_adapters.hpp) where the build has MPFR.
+struct StepsSide;
+
 // The arithmetics this build has, by name, in the order of the default list.
 std::vector<std::string> AvailableArithmetics();
 
+// The names --help lists: each family of this build by its name or form.
+std::vector<std::string> ArithmeticNameForms();
+
+// Whether the name stands for an arithmetic of this build; else `problem`
+// says why (unknown, precision out of range, absent here).
+bool CheckArithmeticName(const std::string& name, std::string& problem);
+
 // What the name stands for in this build: the arithmetic, or nothing with
-// `problem` saying why (unknown, precision out of range, absent here).
+// `problem` saying why.
 std::unique_ptr<Arithmetic> MakeArithmetic(const std::string& name, std::string& problem);
+
+// The step side of a checked name, or nothing with `note` saying why it has
+// none.
+std::shared_ptr<const StepsSide> MakeStepsSide(const std::string& name, std::string& note);
 
 // The factories of each family; nullptr where this build lacks the type.
 std::unique_ptr<Arithmetic> MakeFloat();

@@ -1,5 +1,5 @@
-// Each arithmetic of the suite as an adapter of suite/step_error.hpp: its
-// type, and the exact conversions to and from MPFR. Needs MPFR; the
+// Each arithmetic of the suite as an adapter of suite/steps/step_error.hpp:
+// its type, and the exact conversions to and from MPFR. Needs MPFR; the
 // binary128 adapter for __float128 needs KLUVEN_SUITE_BINARY128_FLOAT128.
 #pragma once
 
@@ -10,6 +10,10 @@
 #include <mpfr.h>
 
 #include <cfloat>
+#include <memory>
+#include <string>
+#include <utility>
+#include <variant>
 #if defined(KLUVEN_SUITE_BINARY128_FLOAT128)
 #include "suite/arithmetics/quad_maths.hpp"
 #endif
@@ -126,5 +130,21 @@ struct MpfrSteps {
   MpfrReal Exact(const Real& x, mpfr_prec_t precision) const { return MpfrReal(x.Get(), precision); }
   Real Rounded(const MpfrReal& x) const { return MpfrReal(x.Get(), bits); }
 };
+
+// An arithmetic's step side: its row name and its adapter.
+struct StepsSide {
+  std::string name;
+  std::variant<FloatSteps, DoubleSteps, LongDoubleSteps,
+#if defined(KLUVEN_SUITE_BINARY128_FLOAT128)
+               QuadSteps,
+#endif
+               Real48Steps, MpfrSteps>
+      adapter;
+};
+
+template <typename Adapter>
+std::shared_ptr<const StepsSide> SideOf(std::string name, Adapter adapter = {}) {
+  return std::make_shared<const StepsSide>(StepsSide{std::move(name), std::move(adapter)});
+}
 
 }  // namespace kluven::suite

@@ -1,11 +1,10 @@
 #include "suite/base/text_columns.hpp"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace kluven::suite {
 
-std::string ColumnText(const std::vector<std::vector<std::string>>& rows, const std::string& alignment) {
+std::string ColumnText(const Rows& rows, const std::string& alignment) {
   std::vector<std::size_t> widths;
   for (const auto& row : rows) {
     widths.resize(std::max(widths.size(), row.size()), 0);
@@ -27,9 +26,14 @@ std::string ColumnText(const std::vector<std::vector<std::string>>& rows, const 
   return text;
 }
 
-std::string Printed(const char* format, double x) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, x);
+std::string LabelledText(const LabelledLines& lines) {
+  std::string text;
+  for (const auto& [label, value] : lines) {
+    text += label;
+    text.append(11 - std::min<std::size_t>(label.size(), 10), ' ');
+    text += value;
+    text += '\n';
+  }
   return text;
 }
 

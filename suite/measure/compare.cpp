@@ -163,8 +163,8 @@ bool AnySlower(const std::vector<Comparison>& comparisons) {
 }
 
 std::string BaselineRefusal(const SuiteReport& baseline, std::int32_t iterations) {
-  if (baseline.iterations != iterations) {
-    return "the baseline ran " + std::to_string(baseline.iterations) + " iterations a pass, this run " +
+  if (baseline.plan.iterations != iterations) {
+    return "the baseline ran " + std::to_string(baseline.plan.iterations) + " iterations a pass, this run " +
            std::to_string(iterations) + ": a pass of another length is another kernel";
   }
   return "";

@@ -126,12 +126,12 @@ bool HostChildRunner::Run(const std::vector<std::string>& arguments, std::string
   return true;
 }
 
-std::vector<std::string> ChildArguments(const std::string& program, const SuiteOptions& options, std::uint64_t seed) {
+std::vector<std::string> ChildArguments(const std::string& program, const TimingPlan& options, std::uint64_t seed) {
   std::vector<std::string> arguments = {program,
                                         "--arith", Joined(options.arithmetics),
                                         "--iterations", std::to_string(options.iterations),
-                                        "--passes", std::to_string(options.passes),
-                                        "--warmup", std::to_string(options.warmup),
+                                        "--passes", std::to_string(options.leastRounds),
+                                        "--warmup", std::to_string(options.warmupPasses),
                                         "--min-time", Exact(options.minTimeSeconds),
                                         "--seed", std::to_string(seed),
                                         "--processes", "1",
@@ -167,7 +167,7 @@ std::vector<bool> AgainstOrder(int count, std::uint64_t seed) {
   return order;
 }
 
-bool RunProcesses(ChildRunner& runner, const std::string& program, const SuiteOptions& options, std::uint64_t seed,
+bool RunProcesses(ChildRunner& runner, const std::string& program, const TimingPlan& options, std::uint64_t seed,
                   int count, std::vector<SuiteReport>& processes, std::string& problem, const ChildProgress& progress) {
   processes.assign(static_cast<std::size_t>(count), SuiteReport{});
   for (int i = 0; i < count; ++i) {
@@ -182,7 +182,7 @@ bool RunProcesses(ChildRunner& runner, const std::string& program, const SuiteOp
   return true;
 }
 
-bool RunAgainst(ChildRunner& runner, const std::string& self, const std::string& other, const SuiteOptions& options,
+bool RunAgainst(ChildRunner& runner, const std::string& self, const std::string& other, const TimingPlan& options,
                 std::uint64_t seed, int pairs, std::vector<SuiteReport>& own, std::vector<SuiteReport>& others,
                 std::string& problem, const ChildProgress& progress) {
   own.assign(static_cast<std::size_t>(pairs), SuiteReport{});

@@ -8,7 +8,7 @@
 // both alike, and each pair's two neighbours in time are compared.
 #pragma once
 
-#include "suite/base/suite_options.hpp"
+#include "suite/base/run_plans.hpp"
 #include "suite/measure/suite_report.hpp"
 
 #include <cstdint>
@@ -37,7 +37,7 @@ class HostChildRunner final : public ChildRunner {
 
 // The arguments of one child: `program` with the options that shape the
 // measurement, one process, JSON to standard output, no progress line.
-std::vector<std::string> ChildArguments(const std::string& program, const SuiteOptions& options, std::uint64_t seed);
+std::vector<std::string> ChildArguments(const std::string& program, const TimingPlan& timing, std::uint64_t seed);
 
 // The seed of the index-th process of a run seeded `seed`.
 std::uint64_t ProcessSeed(std::uint64_t seed, int index);
@@ -50,13 +50,13 @@ std::vector<bool> AgainstOrder(int count, std::uint64_t seed);
 using ChildProgress = std::function<void(int started, int total)>;
 
 // Runs `count` children of `program` and reads their reports, in order.
-bool RunProcesses(ChildRunner& runner, const std::string& program, const SuiteOptions& options, std::uint64_t seed,
+bool RunProcesses(ChildRunner& runner, const std::string& program, const TimingPlan& timing, std::uint64_t seed,
                   int count, std::vector<SuiteReport>& processes, std::string& problem,
                   const ChildProgress& progress = nullptr);
 
 // Runs `pairs` pairs of this build's (`self`) and `other`'s children in
 // AgainstOrder, the two of a pair with the same seed.
-bool RunAgainst(ChildRunner& runner, const std::string& self, const std::string& other, const SuiteOptions& options,
+bool RunAgainst(ChildRunner& runner, const std::string& self, const std::string& other, const TimingPlan& timing,
                 std::uint64_t seed, int pairs, std::vector<SuiteReport>& own, std::vector<SuiteReport>& others,
                 std::string& problem, const ChildProgress& progress = nullptr);
 

@@ -62,12 +62,12 @@ bool ReadResult(const Json& result, ArithmeticResult& r) {
 }
 
 void ReadRun(const Json& run, SuiteReport& report) {
-  report.iterations = static_cast<std::int32_t>(NumberOr(run, "iterations", 0));
-  report.passes = static_cast<int>(NumberOr(run, "passes", 0));
-  report.warmup = static_cast<int>(NumberOr(run, "warmup", 0));
+  report.plan.iterations = static_cast<std::int32_t>(NumberOr(run, "iterations", 0));
+  report.plan.leastRounds = static_cast<int>(NumberOr(run, "passes", 0));
+  report.plan.warmupPasses = static_cast<int>(NumberOr(run, "warmup", 0));
   report.rounds = static_cast<int>(NumberOr(run, "rounds", 0));
   report.processors = static_cast<int>(NumberOr(run, "processors", 1));
-  report.minTimeSeconds = NumberOr(run, "min_time_s", 0);
+  report.plan.minTimeSeconds = NumberOr(run, "min_time_s", 0);
   report.minSampleNs = NumberOr(run, "min_sample_ns", 0);
   report.equalSamples = run.value("equal_samples", false);
   report.clockResolutionNs = NumberOr(run, "clock_resolution_ns", 0);
@@ -102,7 +102,7 @@ void ReadHost(const Json& host, HostInfo& h) {
 void FinishResults(SuiteReport& report) {
   for (ArithmeticResult& r : report.results) {
     r.time = Summarize(r.samplesNs);
-    r.nanosecondsPerIteration = report.iterations > 0 ? r.time.median / report.iterations : 0;
+    r.nanosecondsPerIteration = report.plan.iterations > 0 ? r.time.median / report.plan.iterations : 0;
   }
   for (const ArithmeticResult& reference : report.results) {
     if (reference.name != "double") {

@@ -19,24 +19,21 @@ constexpr bool kCanReadChildren = true;
 constexpr bool kCanReadChildren = false;
 #endif
 
-std::uint64_t SeedOf(const SuiteOptions& options) {
-  if (options.seed) {
-    return *options.seed;
+std::uint64_t SeedOf(const TimingPlan& timing) {
+  if (timing.seed) {
+    return *timing.seed;
   }
   std::random_device device;
   return (static_cast<std::uint64_t>(device()) << 32) ^ device();
 }
 
 // The pooled report with this run's own settings.
-void TakeSettings(const SuiteOptions& options, std::uint64_t seed, SuiteReport& report) {
+void TakeSettings(const TimingPlan& timing, std::uint64_t seed, SuiteReport& report) {
   report.seed = seed;
-  report.passes = options.passes;
-  report.warmup = options.warmup;
-  report.minTimeSeconds = options.minTimeSeconds;
-  report.timeUnit = options.timeUnit;
+  report.plan = timing;
 }
 
-bool RunChildren(const SuiteOptions& options, ChildRunner& runner, const std::string& self, std::uint64_t seed,
+bool RunChildren(const TimingPlan& options, ChildRunner& runner, const std::string& self, std::uint64_t seed,
                  Progress& progress, SuiteReport& report, SuiteReport& other, std::string& problem) {
   std::vector<SuiteReport> own;
   std::vector<SuiteReport> others;
@@ -51,18 +48,19 @@ bool RunChildren(const SuiteOptions& options, ChildRunner& runner, const std::st
   return ran && PoolProcesses(own, report, problem) && (others.empty() || PoolProcesses(others, other, problem));
 }
 
-void Compare(const SuiteOptions& options, const SuiteReport& baseline, bool headToHead, SuiteReport& report) {
-  report.baseline = headToHead ? options.against : options.compare;
+void Compare(const TimingPlan& timing, const OutputPlan& output, const SuiteReport& baseline, bool headToHead,
+             SuiteReport& report) {
+  report.baseline = headToHead ? timing.against : output.baseline;
   report.baselineBuild = BuildText(baseline);
   report.headToHead = headToHead;
-  report.comparisons = CompareReports(baseline, report, headToHead, options.noiseThreshold, report.seed);
+  report.comparisons = CompareReports(baseline, report, headToHead, output.noiseThreshold, report.seed);
   const std::vector<Warning> more = ComparisonWarnings(baseline, report, headToHead);
   report.warnings.insert(report.warnings.end(), more.begin(), more.end());
 }
 
 }  // namespace
 
-int ProcessCount(const SuiteOptions& options) {
+int ProcessCount(const TimingPlan& options) {
   if (options.processes) {
     return *options.processes;
   }
@@ -72,7 +70,7 @@ int ProcessCount(const SuiteOptions& options) {
   return kCanReadChildren ? kDefaultProcesses : 1;
 }
 
-std::string ProcessesProblem(const SuiteOptions& options) {
+std::string ProcessesProblem(const TimingPlan& options) {
   const char* const why = ": this build cannot read its children's reports (it was built without nlohmann-json)";
   if (kCanReadChildren) {
     return "";
@@ -83,12 +81,12 @@ std::string ProcessesProblem(const SuiteOptions& options) {
   return ProcessCount(options) > 1 ? std::string("--processes") + why : "";
 }
 
-bool RunTimed(const SuiteOptions& options, bool progressWanted, ChildRunner& runner, const std::string& self,
-              const SuiteReport* baseline, SuiteReport& report, std::string& problem) {
+bool RunTimed(const TimingPlan& options, const OutputPlan& output, bool progressWanted, ChildRunner& runner,
+              const std::string& self, const SuiteReport* baseline, SuiteReport& report, std::string& problem) {
   const std::uint64_t seed = SeedOf(options);
   SuiteReport other;
   if (ProcessCount(options) == 1 && options.against.empty()) {
-    SuiteOptions seeded = options;
+    TimingPlan seeded = options;
     seeded.seed = seed;
     SteadyClock clock;
     HostThreadUsage usage;
@@ -100,15 +98,16 @@ bool RunTimed(const SuiteOptions& options, bool progressWanted, ChildRunner& run
     }
     progress.Clear();
     TakeSettings(options, seed, report);
-    if (!options.plot.empty()) {
+    if (options.trajectories) {
       AddErrorTrajectories(options, report);
     }
     report.warnings = DecideWarnings(report);
   }
+  report.timeUnit = output.timeUnit;
   if (baseline != nullptr) {
-    Compare(options, *baseline, false, report);
+    Compare(options, output, *baseline, false, report);
   } else if (!options.against.empty()) {
-    Compare(options, other, true, report);
+    Compare(options, output, other, true, report);
   }
   return true;
 }

@@ -213,7 +213,7 @@ TEST(CompareReports, TheDefaultThresholdIsTheSpreadBetweenProcessesAtLeastOnePer
 
 TEST(BaselineRefusal, RefusesOtherIterations) {
   SuiteReport baseline = SampleReport();
-  baseline.iterations = 2500;
+  baseline.plan.iterations = 2500;
   EXPECT_EQ(BaselineRefusal(baseline, 2500), "");
   EXPECT_EQ(BaselineRefusal(baseline, 2600),
             "the baseline ran 2500 iterations a pass, this run 2600: a pass of another length is another kernel");
@@ -262,7 +262,7 @@ TEST(ReadReport, ReadsBackEverySampleAndTheProcessesOfAJsonReport) {
   EXPECT_EQ(read.results[1].samplesNs, report.results[1].samplesNs);
   EXPECT_EQ(read.results[0].time.median, report.results[0].time.median);
   EXPECT_EQ(read.processRounds, report.processRounds);
-  EXPECT_EQ(read.iterations, report.iterations);
+  EXPECT_EQ(read.plan.iterations, report.plan.iterations);
   EXPECT_EQ(read.host.hostName, "box");
   EXPECT_EQ(read.results[0].accuracy.finalA, report.results[0].accuracy.finalA);
 }
