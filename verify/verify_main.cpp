@@ -182,7 +182,7 @@ int RunWork(const Options& o, const MpiSession& mpi, Report& report, std::vector
   settings.ledger_path = o.ledger;
   settings.build = report.build;
   settings.host = report.host;
-  settings.other_build = o.recheck ? OtherBuild::kRecheck : OtherBuild::kRefuse;
+  settings.other_build = o.recheck ? OtherBuild::kRecheck : o.merge_build ? OtherBuild::kMerge : OtherBuild::kRefuse;
   settings.unit_deadline_seconds = o.unit_deadline;
   settings.grace_seconds = o.grace;
   g_graceful = true;

@@ -243,7 +243,7 @@ TEST(Ledger, ALedgerOfAnotherBuildIsRefusedOrCheckedAgain) {
   EXPECT_FALSE(RunOnThreads(units, settings, refused, error));
   EXPECT_TRUE(refused.refused);
   EXPECT_EQ(error, settings.ledger_path + ": ledger of another build (build A, on host 1), this is build B: give "
-                   "--recheck to check its units again with this build");
+                   "--recheck to check its units again with this build, or --merge-build to keep them");
 
   settings.other_build = OtherBuild::kRecheck;
   RunOutcome rechecked;
@@ -263,6 +263,48 @@ TEST(Ledger, ALedgerOfAnotherBuildIsRefusedOrCheckedAgain) {
 
 // Records are synced in batches: never more than the bound's records, nor
 // older than its time, are left unsynced.
+// Merged, a ledger keeps its units for the other build too and names both:
+// each may resume it, a third is refused naming the two.
+TEST(Ledger, ALedgerMergedWithAnotherBuildNamesBothAndKeepsItsUnits) {
+  const std::vector<Unit> units = SomeUnits();
+  RunSettings settings;
+  settings.check.slice_bits = 8;
+  settings.threads = 2;
+  settings.build = "build A";
+  settings.host = "host 1";
+  const ScopedTempFolder folder("kluven-ledger");
+  settings.ledger_path = folder / "merged";
+  std::string error;
+  RunOutcome first;
+  ASSERT_TRUE(RunOnThreads({units.begin(), units.begin() + 3}, settings, first, error)) << error;
+
+  settings.build = "build B";
+  settings.other_build = OtherBuild::kMerge;
+  RunOutcome merged;
+  ASSERT_TRUE(RunOnThreads(units, settings, merged, error)) << error;
+  EXPECT_EQ(merged.units_run, units.size() - 3) << "the ledger's three kept";
+  EXPECT_NE(merged.note.find("its 3 units kept for this build too"), std::string::npos) << merged.note;
+  LedgerContents contents;
+  std::string note;
+  ASSERT_TRUE(ReadLedger(settings.ledger_path, contents, error, note)) << error;
+  EXPECT_EQ(contents.settings.build, "build A\nbuild B");
+  EXPECT_EQ(contents.units.size(), units.size());
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"merged"}) << "nothing left beside it";
+
+  settings.other_build = OtherBuild::kRefuse;
+  for (const char* build : {"build A", "build B"}) {
+    settings.build = build;
+    RunOutcome again;
+    ASSERT_TRUE(RunOnThreads(units, settings, again, error)) << build << ": " << error;
+    EXPECT_EQ(again.units_run, 0U);
+  }
+  settings.build = "build C";
+  RunOutcome refused;
+  EXPECT_FALSE(RunOnThreads(units, settings, refused, error));
+  EXPECT_EQ(error.rfind(settings.ledger_path + ": ledger of another build (build A + build B, on host 1)", 0), 0U)
+      << error;
+}
+
 TEST(Ledger, SyncsRecordsInBatchesWithinTheBound) {
   const ScopedTempFolder folder("kluven-ledger");
   const std::string path = folder / "batches";
