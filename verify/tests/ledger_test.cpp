@@ -221,18 +221,24 @@ TEST(Ledger, ARunWithOtherSlicesIsRefused) {
                           "this run asks for slices of 2^10 arguments, threshold 2^-30 and 1000 mismatches kept per unit");
 }
 
-// A ledger written by one build, resumed by another whose maths are wrong in
-// the ledger's units: refused, naming both, or with --recheck started again
-// so that the wrong results are found.
-TEST(Ledger, ALedgerOfAnotherBuildIsRefusedOrCheckedAgain) {
-  const std::vector<Unit> units = SomeUnits();
+// A run of build A on host 1 into the ledger at `path`.
+RunSettings BuildASettings(const std::string& path) {
   RunSettings settings;
   settings.check.slice_bits = 8;
   settings.threads = 2;
   settings.build = "build A";
   settings.host = "host 1";
+  settings.ledger_path = path;
+  return settings;
+}
+
+// A ledger written by one build, resumed by another whose maths are wrong in
+// the ledger's units: refused, naming both, or with --recheck started again
+// so that the wrong results are found.
+TEST(Ledger, ALedgerOfAnotherBuildIsRefusedOrCheckedAgain) {
+  const std::vector<Unit> units = SomeUnits();
   const ScopedTempFolder folder("kluven-ledger");
-  settings.ledger_path = folder / "builds";
+  RunSettings settings = BuildASettings(folder / "builds");
   std::string error;
   RunOutcome first;
   ASSERT_TRUE(RunOnThreads(units, settings, first, error)) << error;
@@ -261,19 +267,12 @@ TEST(Ledger, ALedgerOfAnotherBuildIsRefusedOrCheckedAgain) {
   EXPECT_EQ(contents.units.size(), units.size());
 }
 
-// Records are synced in batches: never more than the bound's records, nor
-// older than its time, are left unsynced.
 // Merged, a ledger keeps its units for the other build too and names both:
 // each may resume it, a third is refused naming the two.
 TEST(Ledger, ALedgerMergedWithAnotherBuildNamesBothAndKeepsItsUnits) {
   const std::vector<Unit> units = SomeUnits();
-  RunSettings settings;
-  settings.check.slice_bits = 8;
-  settings.threads = 2;
-  settings.build = "build A";
-  settings.host = "host 1";
   const ScopedTempFolder folder("kluven-ledger");
-  settings.ledger_path = folder / "merged";
+  RunSettings settings = BuildASettings(folder / "merged");
   std::string error;
   RunOutcome first;
   ASSERT_TRUE(RunOnThreads({units.begin(), units.begin() + 3}, settings, first, error)) << error;
@@ -305,6 +304,8 @@ TEST(Ledger, ALedgerMergedWithAnotherBuildNamesBothAndKeepsItsUnits) {
       << error;
 }
 
+// Records are synced in batches: never more than the bound's records, nor
+// older than its time, are left unsynced.
 TEST(Ledger, SyncsRecordsInBatchesWithinTheBound) {
   const ScopedTempFolder folder("kluven-ledger");
   const std::string path = folder / "batches";
