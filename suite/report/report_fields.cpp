@@ -40,7 +40,7 @@ std::vector<Field> RunFields(const SuiteReport& report) {
   const std::string run = "run";
   Field seed = IntegerField("seed", 0, run);
   seed.text = std::to_string(report.seed);  // all 64 bits
-  return {IntegerField("iterations", report.iterations, run),
+  std::vector<Field> fields = {IntegerField("iterations", report.iterations, run),
           IntegerField("passes", report.passes, run),
           IntegerField("warmup", report.warmup, run),
           IntegerField("rounds", report.rounds, run),
@@ -56,6 +56,10 @@ std::vector<Field> RunFields(const SuiteReport& report) {
                             report.countersUnavailable.empty() ? std::nullopt
                                                                : std::optional<std::string>(report.countersUnavailable),
                             run)};
+  if (const std::string plugins = PluginList(report, "="); !plugins.empty()) {
+    fields.push_back(TextField("plugins", plugins, run));
+  }
+  return fields;
 }
 
 std::vector<Field> HostFields(const HostInfo& h) {

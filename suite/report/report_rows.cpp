@@ -56,7 +56,7 @@ std::vector<std::pair<std::string, std::string>> HostLines(const SuiteReport& re
   timing += report.minTimeSeconds > 0 ? Printed(", rounds for at least %g s", report.minTimeSeconds) : "";
   const std::string counters =
       report.countersUnavailable.empty() ? "cycles and instructions (user space)" : "none: " + report.countersUnavailable;
-  return {{"processor", h.processor},
+  std::vector<std::pair<std::string, std::string>> lines = {{"processor", h.processor},
           {"processors", std::to_string(h.onlineProcessors) + " online, this process on " + h.affinity},
           {"frequency", frequency},
           {"load", load},
@@ -67,6 +67,10 @@ std::vector<std::pair<std::string, std::string>> HostLines(const SuiteReport& re
           {"date", h.dateUtc},
           {"timing", timing},
           {"counters", counters}};
+  if (const std::string plugins = PluginList(report, " from "); !plugins.empty()) {
+    lines.emplace_back("plugins", plugins + ", through the plugin interface");
+  }
+  return lines;
 }
 
 Rows AccuracyRows(const SuiteReport& report) {
