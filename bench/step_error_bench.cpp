@@ -15,11 +15,10 @@ namespace {
 using namespace kluven::suite;
 
 void DefaultRun(benchmark::State& state) {
-  SuiteOptions options;
-  options.arithmetics = AvailableArithmetics();
-  options.steps = true;
+  StepsPlan plan;
+  plan.arithmetics = AvailableArithmetics();
   for (auto _ : state) {
-    const StepsReport report = RunSteps(options, false);
+    const StepsReport report = RunSteps(plan, false);
     benchmark::DoNotOptimize(report.results.data());
   }
 }

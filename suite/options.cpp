@@ -19,10 +19,21 @@
 namespace kluven::suite {
 namespace {
 
+// The words of the command line as given, before they become plans.
+struct CommandLine {
+  std::vector<std::string> arithmetics;  // the default list when not given
+  std::int32_t iterations = kDefaultIterations;
+  bool steps = false;
+  bool help = false;
+  bool version = false;
+  TimingPlan timing;
+  OutputPlan output;
+};
+
 enum OptionId {
   kArith = 1000, kIterations, kPasses, kWarmup, kFormat, kOutput, kPlot, kSteps, kQuiet, kHelp, kVersion
 };
-enum MeasurementOptionId { kSeed = 1100, kMinTime, kMinSampleTime, kTimeUnit, kCompare, kFailOnSlowdown, kNoSpread };
+enum TimingOptionId { kSeed = 1100, kMinTime, kMinSampleTime, kTimeUnit, kCompare, kFailOnSlowdown, kNoSpread };
 
 const option kOptions[] = {
     {"arith", required_argument, nullptr, kArith},   {"iterations", required_argument, nullptr, kIterations},
@@ -214,8 +225,9 @@ bool ParseFileName(const char* optionName, const char* text, std::string& name, 
   return true;
 }
 
-// The measurement's options; false when `id` is not one of them or its value is bad.
-bool ApplyMeasurementOption(int id, const char* value, SuiteOptions& options, std::string& problem) {
+// The options of timing and comparison; false when `id` is not one of them
+// or its value is bad.
+bool ApplyTimingOption(int id, const char* value, CommandLine& options, std::string& problem) {
   double seconds = 0;
   std::uint64_t seed = 0;
   switch (id) {
@@ -223,25 +235,25 @@ bool ApplyMeasurementOption(int id, const char* value, SuiteOptions& options, st
       if (!ParseSeed(value, seed, problem)) {
         return false;
       }
-      options.seed = seed;
+      options.timing.seed = seed;
       return true;
     case kMinTime:
-      return ParseSeconds("min-time", value, false, options.minTimeSeconds, problem);
+      return ParseSeconds("min-time", value, false, options.timing.minTimeSeconds, problem);
     case kMinSampleTime:
       if (!ParseSeconds("min-sample-time", value, true, seconds, problem)) {
         return false;
       }
-      options.minSampleSeconds = seconds;
+      options.timing.minSampleSeconds = seconds;
       return true;
     case kTimeUnit:
-      return ParseTimeUnit(value, options.timeUnit, problem);
+      return ParseTimeUnit(value, options.output.timeUnit, problem);
     case kCompare:
-      return ParseFileName("compare", value, options.compare, problem);
+      return ParseFileName("compare", value, options.output.baseline, problem);
     case kFailOnSlowdown:
-      options.failOnSlowdown = true;
+      options.output.failOnSlowdown = true;
       return true;
     case kNoSpread:
-      options.spread = false;
+      options.timing.spread = false;
       return true;
     default:
       return false;
@@ -249,7 +261,7 @@ bool ApplyMeasurementOption(int id, const char* value, SuiteOptions& options, st
 }
 
 // One option and its value into `options`; false with `problem` set.
-bool Apply(int id, const char* value, SuiteOptions& options, std::string& problem) {
+bool Apply(int id, const char* value, CommandLine& options, std::string& problem) {
   long count = 0;
   switch (id) {
     case kArith:
@@ -262,23 +274,23 @@ bool Apply(int id, const char* value, SuiteOptions& options, std::string& proble
       options.iterations = static_cast<std::int32_t>(count);
       return true;
     case kPasses:
-      if (!ParseCount("passes", value, 1, kMaxPasses, count, problem)) {
+      if (!ParseCount("passes", value, 1, kMaxRounds, count, problem)) {
         return false;
       }
-      options.passes = static_cast<int>(count);
+      options.timing.leastRounds = static_cast<int>(count);
       return true;
     case kWarmup:
-      if (!ParseCount("warmup", value, 0, kMaxPasses, count, problem)) {
+      if (!ParseCount("warmup", value, 0, kMaxWarmupPasses, count, problem)) {
         return false;
       }
-      options.warmup = static_cast<int>(count);
+      options.timing.warmupPasses = static_cast<int>(count);
       return true;
     case kFormat:
-      return ParseFormat(value, options.format, problem);
+      return ParseFormat(value, options.output.format, problem);
     case kOutput:
-      return ParseFileName("output", value, options.output, problem);
+      return ParseFileName("output", value, options.output.output, problem);
     case kPlot:
-      return ParseFileName("plot", value, options.plot, problem);
+      return ParseFileName("plot", value, options.output.plot, problem);
     case kSteps:
       if (!StepsAvailable()) {
         problem = "--steps: this build has no MPFR, which the step errors are measured against";
@@ -287,7 +299,7 @@ bool Apply(int id, const char* value, SuiteOptions& options, std::string& proble
       options.steps = true;
       return true;
     case kQuiet:
-      options.quiet = true;
+      options.output.progress = false;
       return true;
     case kHelp:
       options.help = true;
@@ -296,14 +308,27 @@ bool Apply(int id, const char* value, SuiteOptions& options, std::string& proble
       options.version = true;
       return true;
     default:
-      return ApplyMeasurementOption(id, value, options, problem);
+      return ApplyTimingOption(id, value, options, problem);
   }
+}
+
+SuitePlan PlanOf(const CommandLine& options) {
+  SuitePlan plan;
+  plan.task = options.help ? Task::Help : options.version ? Task::Version : options.steps ? Task::Steps : Task::Time;
+  plan.timing = options.timing;
+  plan.timing.arithmetics = options.arithmetics;
+  plan.timing.iterations = options.iterations;
+  plan.timing.trajectories = !options.output.plot.empty();
+  plan.steps.arithmetics = options.arithmetics;
+  plan.steps.iterations = options.iterations;
+  plan.output = options.output;
+  return plan;
 }
 
 }  // namespace
 
 ParsedOptions ParseOptions(int argc, char** argv) {
-  SuiteOptions options;
+  CommandLine options;
   options.arithmetics = AvailableArithmetics();
   // getopt keeps its place between calls; 0 starts it afresh in glibc.
 #if defined(__GLIBC__)
@@ -336,22 +361,22 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     }
     formatGiven = formatGiven || id == kFormat;
   }
-  if (options.failOnSlowdown && options.compare.empty()) {
+  if (options.output.failOnSlowdown && options.output.baseline.empty()) {
     return {std::nullopt, "--fail-on-slowdown needs --compare"};
   }
-  if (!formatGiven && !options.output.empty()) {
-    options.format = FormatOfName(options.output);
+  if (!formatGiven && !options.output.output.empty()) {
+    options.output.format = FormatOfName(options.output.output);
   }
   if (optind < argc) {
     return {std::nullopt, "unexpected argument " + Quoted(argv[optind])};
   }
-  if (options.steps && options.format == Format::GbenchJson) {
+  if (options.steps && options.output.format == Format::GbenchJson) {
     return {std::nullopt, "--format: gbench is not for --steps"};
   }
-  if (options.steps && !options.compare.empty()) {
+  if (options.steps && !options.output.baseline.empty()) {
     return {std::nullopt, "--compare is not for --steps"};
   }
-  return {options, ""};
+  return {PlanOf(options), ""};
 }
 
 namespace {
@@ -388,12 +413,12 @@ std::string HelpText() {
          std::to_string(kMaxIterations) + " (default: " + std::to_string(kDefaultIterations) +
          ")\n"
          "  --passes P        rounds at least, 1.." +
-         std::to_string(kMaxPasses) + " (default: " + std::to_string(kDefaultPasses) +
+         std::to_string(kMaxRounds) + " (default: " + std::to_string(kDefaultLeastRounds) +
          ")\n"
          "  --warmup W        untimed passes of each arithmetic first, 0.." +
-         std::to_string(kMaxPasses) + " (default: " + std::to_string(kDefaultWarmup) +
+         std::to_string(kMaxWarmupPasses) + " (default: " + std::to_string(kDefaultWarmupPasses) +
          ")\n"
-         "  --min-time S      the rounds last at least S seconds, up to " + std::to_string(kMaxPasses) +
+         "  --min-time S      the rounds last at least S seconds, up to " + std::to_string(kMaxRounds) +
          " rounds (default: " + ExactSeconds(kDefaultMinTimeSeconds) + ")\n"
          "  --min-sample-time S  a sample lasts at least S seconds (default: as long as the longest arithmetic's,\n"
          "                    and at least 5 ms and 1000 times the clock's resolution)\n"

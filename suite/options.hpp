@@ -1,16 +1,25 @@
-// The command line of kluven_suite.
+// The command line of kluven_suite, the one place that reads it.
 #pragma once
 
-#include "suite/base/suite_options.hpp"
+#include "suite/base/run_plans.hpp"
 
 #include <optional>
 #include <string>
 
 namespace kluven::suite {
 
+enum class Task { Time, Steps, Help, Version };
+
+struct SuitePlan {
+  Task task = Task::Time;
+  TimingPlan timing;  // for Task::Time
+  StepsPlan steps;    // for Task::Steps
+  OutputPlan output;
+};
+
 struct ParsedOptions {
-  std::optional<SuiteOptions> options;
-  std::string problem;  // when there are no options: what is wrong, one line
+  std::optional<SuitePlan> plan;
+  std::string problem;  // when there is no plan: what is wrong, one line
 };
 
 ParsedOptions ParseOptions(int argc, char** argv);

@@ -10,18 +10,18 @@
 
 namespace kluven::suite {
 
-int ReportOutputs::Open(const SuiteOptions& options, std::string& problem) {
-  toFile_ = !options.output.empty();
-  plotWanted_ = !options.plot.empty();
-  if ((toFile_ && !output_.Open(options.output, problem)) || (plotWanted_ && !plot_.Open(options.plot, problem))) {
+int ReportOutputs::Open(const OutputPlan& plan, std::string& problem) {
+  toFile_ = !plan.output.empty();
+  plotWanted_ = !plan.plot.empty();
+  if ((toFile_ && !output_.Open(plan.output, problem)) || (plotWanted_ && !plot_.Open(plan.plot, problem))) {
     return 1;
   }
   if (toFile_ && plotWanted_ && plot_.SameFileAs(output_)) {
-    problem = "--output " + Quoted(options.output) + " and --plot " + Quoted(options.plot) + " are the same file";
+    problem = "--output " + Quoted(plan.output) + " and --plot " + Quoted(plan.plot) + " are the same file";
     return 2;
   }
   if (!toFile_ && plotWanted_ && plot_.IsOpenAs(STDOUT_FILENO)) {
-    problem = "--plot " + Quoted(options.plot) + " is standard output, where the report goes (give --output)";
+    problem = "--plot " + Quoted(plan.plot) + " is standard output, where the report goes (give --output)";
     return 2;
   }
   return 0;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "suite/base/pending_file.hpp"
-#include "suite/base/suite_options.hpp"
+#include "suite/base/run_plans.hpp"
 
 #include <string>
 
@@ -15,7 +15,7 @@ class ReportOutputs {
   // 0, or the exit status with `problem`: 1 for a file that cannot be
   // written, 2 for two outputs that are one file (one would be lost, or
   // the two mixed).
-  int Open(const SuiteOptions& options, std::string& problem);
+  int Open(const OutputPlan& plan, std::string& problem);
   // Writes the report and, when one was asked for, the plot; the files
   // take their names together, once both are written. 0, or 1 with
   // `problem`.

@@ -17,10 +17,6 @@
 #include "suite/report/format_gbench_json.hpp"
 #include "suite/report/format_json.hpp"
 #include "suite/report/format_markdown.hpp"
-#include "suite/report/format_steps_csv.hpp"
-#include "suite/report/format_steps_json.hpp"
-#include "suite/report/format_steps_markdown.hpp"
-#include "suite/report/format_steps_table.hpp"
 #include "suite/report/format_table.hpp"
 #include "suite/report/plot_steps_svg.hpp"
 #include "suite/report/plot_svg.hpp"
@@ -36,6 +32,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <type_traits>
 
 #ifndef KLUVEN_SUITE_VERSION
 #define KLUVEN_SUITE_VERSION "unknown"
@@ -67,7 +64,10 @@ int WriteStandardOutput(const std::string& text) {
   return 0;
 }
 
-std::string Rendered(const SuiteReport& report, Format format) {
+// Either report in `format`; Google Benchmark's JSON is for timing only
+// (ParseOptions refuses it with --steps).
+template <class Report>
+std::string Rendered(const Report& report, Format format) {
   switch (format) {
     case Format::Csv:
       return FormatCsv(report);
@@ -76,7 +76,10 @@ std::string Rendered(const SuiteReport& report, Format format) {
     case Format::Markdown:
       return FormatMarkdown(report);
     case Format::GbenchJson:
-      return FormatGbenchJson(report);
+      if constexpr (std::is_same_v<Report, SuiteReport>) {
+        return FormatGbenchJson(report);
+      }
+      break;
     case Format::Table:
       break;
   }
@@ -103,21 +106,6 @@ bool LoadBaseline(const std::string& path, SavedRun& run, std::string& problem) 
 // Status 3: --fail-on-slowdown, and an arithmetic was significantly slower.
 constexpr int kSlowerStatus = 3;
 
-std::string RenderedSteps(const StepsReport& report, Format format) {
-  switch (format) {
-    case Format::Csv:
-      return FormatStepsCsv(report);
-    case Format::Json:
-      return FormatStepsJson(report);
-    case Format::Markdown:
-      return FormatStepsMarkdown(report);
-    case Format::GbenchJson:  // not with --steps (ParseOptions)
-    case Format::Table:
-      break;
-  }
-  return FormatStepsTable(report);
-}
-
 struct RunOutput {
   std::string report;
   std::string plot;      // when a plot is wanted
@@ -126,21 +114,23 @@ struct RunOutput {
   int status = 0;        // once everything is written
 };
 
-RunOutput RunTimedMode(const SuiteOptions& options, bool progressWanted, const SavedRun& baseline) {
+RunOutput RunTimedMode(const TimingPlan& timing, const OutputPlan& output, bool progressWanted,
+                       const SavedRun& baseline) {
   SteadyClock clock;
-  SuiteReport report = RunSuite(options, progressWanted, clock);
-  if (!options.compare.empty()) {
-    report.baseline = options.compare;
+  SuiteReport report = RunSuite(timing, progressWanted, clock);
+  report.timeUnit = output.timeUnit;
+  if (!output.baseline.empty()) {
+    report.baseline = output.baseline;
     report.comparisons = CompareRuns(baseline, report.results, report.seed);
   }
-  return {Rendered(report, options.format), options.plot.empty() ? "" : PlotSvg(report), "",
-          WarningLines(report.warnings), options.failOnSlowdown && AnySlower(report.comparisons) ? kSlowerStatus : 0};
+  return {Rendered(report, output.format), output.plot.empty() ? "" : PlotSvg(report), "",
+          WarningLines(report.warnings), output.failOnSlowdown && AnySlower(report.comparisons) ? kSlowerStatus : 0};
 }
 
-RunOutput RunStepsMode(const SuiteOptions& options, bool progressWanted) {
-  const StepsReport report = RunSteps(options, progressWanted);
-  return {RenderedSteps(report, options.format), options.plot.empty() ? "" : PlotStepsSvg(report),
-          options.format == Format::Table ? NoteLines(report) : "", "", 0};
+RunOutput RunStepsMode(const StepsPlan& steps, const OutputPlan& output, bool progressWanted) {
+  const StepsReport report = RunSteps(steps, progressWanted);
+  return {Rendered(report, output.format), output.plot.empty() ? "" : PlotStepsSvg(report),
+          output.format == Format::Table ? NoteLines(report) : "", "", 0};
 }
 
 }  // namespace
@@ -149,29 +139,29 @@ int SuiteMain(int argc, char** argv) {
   IgnoreBrokenPipes();
   InstallSignalCleanup();
   const ParsedOptions parsed = ParseOptions(argc, argv);
-  if (!parsed.options) {
+  if (!parsed.plan) {
     return BadInput(parsed.problem);
   }
-  const SuiteOptions& options = *parsed.options;
-  if (options.help) {
+  const SuitePlan& plan = *parsed.plan;
+  if (plan.task == Task::Help) {
     return WriteStandardOutput(HelpText());
   }
-  if (options.version) {
+  if (plan.task == Task::Version) {
     return WriteStandardOutput(std::string(kProgram) + " " + KLUVEN_SUITE_VERSION + "\n");
   }
 
   SavedRun baseline;
   std::string problem;
-  if (!options.compare.empty() && !LoadBaseline(options.compare, baseline, problem)) {
+  if (!plan.output.baseline.empty() && !LoadBaseline(plan.output.baseline, baseline, problem)) {
     return BadInput(problem);
   }
   ReportOutputs outputs;
-  if (const int status = outputs.Open(options, problem); status != 0) {
+  if (const int status = outputs.Open(plan.output, problem); status != 0) {
     return status == 2 ? BadInput(problem) : Fail(problem);
   }
-  const bool progressWanted = !options.quiet && StandardErrorIsTerminal();
-  const RunOutput run =
-      options.steps ? RunStepsMode(options, progressWanted) : RunTimedMode(options, progressWanted, baseline);
+  const bool progressWanted = plan.output.progress && StandardErrorIsTerminal();
+  const RunOutput run = plan.task == Task::Steps ? RunStepsMode(plan.steps, plan.output, progressWanted)
+                                                 : RunTimedMode(plan.timing, plan.output, progressWanted, baseline);
   std::fputs(run.notes.c_str(), stderr);
   if (outputs.Write(run.report, run.plot, problem) != 0) {
     return Fail(problem);

@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <initializer_list>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -341,44 +339,71 @@ TEST_F(SteppedLibrary, ReloadJustBeforeTheLatchShowsTheOldTickWord) {
   EXPECT_EQ(pc::TickCount(), ticks + 1) << "served once interrupts are enabled";
 }
 
-TEST(HostClock, TimedIntervalAgreesWithTheSteadyClock) {
-  using Clock = std::chrono::steady_clock;
-  pc::ResetMachine(pc::ClockSource::Host);
-  // Each try brackets the two readings with steady-clock reads. A try whose
-  // brackets a preemption widened is taken again, so a loaded machine makes
-  // the test slower, not flaky. Each try starts from cleared timers, since a
-  // timer's total adds up all its stretches.
-  // Under an emulator a start or stop alone takes microseconds.
-#if defined(KLUVEN_UNDER_EMULATOR)
-  constexpr auto MaxBracket = std::chrono::microseconds(1000);
-  constexpr int Attempts = 30;
-#else
-  constexpr auto MaxBracket = std::chrono::microseconds(20);
-  constexpr int Attempts = 10;
-#endif
-  bool bracketsTight = false;
-  for (int attempt = 0; attempt < Attempts && !bracketsTight; ++attempt) {
+// A host clock the test moves, from a fixed instant: it stands still but for
+// `StepAtEachRead` at each reading (the cost of what runs between two
+// readings) and what the test advances it by.
+std::chrono::nanoseconds ControlledTime{0};
+std::chrono::nanoseconds StepAtEachRead{0};
+std::chrono::steady_clock::time_point ControlledHostClock() {
+  const auto now = std::chrono::steady_clock::time_point(std::chrono::hours(100)) + ControlledTime;
+  ControlledTime += StepAtEachRead;
+  return now;
+}
+
+class ControlledHostClockLibrary : public ::testing::Test {
+ protected:
+  // The library calibrated on the host clock, each reading of which costs
+  // `step`; tick count 0, so no midnight comes inside a test.
+  static void Start(std::chrono::nanoseconds step) {
+    ControlledTime = std::chrono::nanoseconds(0);
+    StepAtEachRead = step;
+    pc::SetHostClock(ControlledHostClock);
+    pc::ResetMachine(pc::ClockSource::Host);
+    pc::SetTickCount(0);
     hr::InitTimerLibrary();
-    const auto beforeStart = Clock::now();
+  }
+  static void Advance(std::chrono::nanoseconds by) { ControlledTime += by; }
+  void TearDown() override {
+    pc::SetHostClock(nullptr);
+    pc::ResetMachine(pc::ClockSource::Host);
+  }
+};
+
+// How far a measured stretch of `us` microseconds may be from it: a count at
+// each end, and the conversion's own error: a tick taken as 54925 us
+// (54925.5 us) and a reload's pass as 65535 counts, 1.3 us a tick, 2.4e-5 of
+// the stretch.
+double Tolerance(double us) { return 2 + 3e-5 * us; }
+
+TEST_F(ControlledHostClockLibrary, TimedIntervalAgreesWithTheHostClock) {
+  using std::chrono::microseconds;
+  struct Case {
+    const char* what;
+    microseconds offset;  // of the start from the calibration's end: the channel's phase
+    microseconds stretch;
+  };
+  const std::vector<Case> cases = {
+      {"ten microseconds", microseconds(0), microseconds(10)},
+      {"a millisecond within a pass", microseconds(1000), microseconds(1000)},
+      {"a millisecond across a reload", microseconds(54500), microseconds(1000)},
+      {"a tick", microseconds(20000), microseconds(54925)},
+      {"100 ms, across two reloads", microseconds(50000), microseconds(100000)},
+      {"a second", microseconds(7), microseconds(1000000)},
+      {"a minute", microseconds(31000), microseconds(60000000)},
+  };
+  for (const Case& c : cases) {
+    Start(std::chrono::nanoseconds(0));
+    ASSERT_EQ(hr::Overhead, 1) << "a pair costs nothing on a clock that stands still";
+    Advance(c.offset);
     hr::StartTimer(3);
-    const auto afterStart = Clock::now();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const auto beforeStop = Clock::now();
+    Advance(c.stretch);
     hr::StopTimer(3);
-    const auto afterStop = Clock::now();
-    bracketsTight = afterStart - beforeStart < MaxBracket && afterStop - beforeStop < MaxBracket;
-    if (!bracketsTight) continue;
     std::int32_t count = 0;
     std::int32_t total = 0;
     hr::ReadTimer(3, count, total);
-    const auto measured = static_cast<double>(total) + hr::Overhead;  // the raw stretch
-    const double shortest = std::chrono::duration<double, std::micro>(beforeStop - afterStart).count();
-    const double longest = std::chrono::duration<double, std::micro>(afterStop - beforeStart).count();
-    const double tolerance = 0.001 * longest + 2;
-    EXPECT_GE(measured, shortest - tolerance) << "overhead " << hr::Overhead;
-    EXPECT_LE(measured, longest + tolerance) << "overhead " << hr::Overhead;
+    const double expected = static_cast<double>(c.stretch.count());
+    EXPECT_NEAR(total + hr::Overhead, expected, Tolerance(expected)) << c.what;
   }
-  EXPECT_TRUE(bracketsTight) << "no try without a preemption inside its brackets";
 }
 
 // A host clock that counts its readings and moves on 1 us at each.
@@ -402,17 +427,24 @@ TEST(HostClock, APairReadsTheHostClockOnceAtEachEnd) {
   pc::ResetMachine(pc::ClockSource::Host);
 }
 
-TEST(HostClock, CalibrationGivesAFewMicrosecondsOfOverhead) {
-  // A pair costs well under a count here. A preemption inside the hundred
-  // pairs can raise the mean, so a few calibrations are allowed.
-  pc::ResetMachine(pc::ClockSource::Host);
-  std::uint16_t lowest = 65535;
-  for (int attempt = 0; attempt < 5 && lowest > 5; ++attempt) {
-    hr::InitTimerLibrary();
-    lowest = std::min(lowest, hr::Overhead);
+TEST_F(ControlledHostClockLibrary, CalibrationCancelsThePairsOwnCost) {
+  // A pair reads the host clock once at each end, so here its stretch is one
+  // step: the overhead is that step in microseconds plus one, within a count,
+  // and comes off a stretch timed afterwards, whose stop is a step late.
+  using std::chrono::nanoseconds;
+  for (const nanoseconds step : {nanoseconds(0), nanoseconds(1000), nanoseconds(4200), nanoseconds(20000),
+                                 nanoseconds(250000)}) {
+    Start(step);
+    const double stepUs = static_cast<double>(step.count()) / 1000;
+    EXPECT_NEAR(hr::Overhead, stepUs + 1, 1) << step.count() << " ns a reading";
+    hr::StartTimer(3);
+    Advance(std::chrono::milliseconds(10));
+    hr::StopTimer(3);
+    std::int32_t count = 0;
+    std::int32_t total = 0;
+    hr::ReadTimer(3, count, total);
+    EXPECT_NEAR(total + hr::Overhead, 10000 + stepUs, Tolerance(10000)) << step.count() << " ns a reading";
   }
-  EXPECT_GE(lowest, 1);
-  EXPECT_LE(lowest, 5);
 }
 
 }  // namespace

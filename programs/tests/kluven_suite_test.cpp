@@ -4,6 +4,7 @@
 // progress line.
 #include "output_cases.hpp"
 #include "run_program.hpp"
+#include "scoped_temp.hpp"
 #include "suite/arithmetics/arithmetic.hpp"
 #include "suite/options.hpp"
 
@@ -29,7 +30,9 @@ namespace {
 using kluven::testing::OutputTo;
 using kluven::testing::RunOptions;
 using kluven::testing::RunProgram;
+using kluven::testing::ReadFile;
 using kluven::testing::RunResult;
+using kluven::testing::ScopedTempFolder;
 namespace fs = std::filesystem;
 
 // A short run: a few milliseconds.
@@ -49,46 +52,10 @@ RunResult RunSuite(std::vector<std::string> arguments, OutputTo output = OutputT
   return RunProgram(KLUVEN_SUITE_PATH, options);
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  return contents.str();
-}
-
-// A fresh empty folder, removed with everything in it.
-class Folder {
- public:
-  Folder() {
-    std::string pattern = (fs::temp_directory_path() / "kluven-suite-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      throw std::runtime_error("mkdtemp");
-    }
-    path_ = pattern;
-  }
-  ~Folder() { fs::remove_all(path_); }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  bool Empty() const { return fs::is_empty(path_); }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  fs::path path_;
-};
-
 // The exit status of `command` run by the shell with `input` as its
 // standard input, and what it wrote; -1 when the shell cannot run it.
 int Shell(const std::string& command, const std::string& input, std::string& output) {
-  Folder folder;
+  ScopedTempFolder folder;
   std::ofstream(folder / "in") << input;
   const int status = std::system((command + " < '" + (folder / "in") + "' > '" + (folder / "out") + "' 2>&1").c_str());
   output = ReadFile(folder / "out");
@@ -156,7 +123,7 @@ TEST(KluvenSuiteBadInput, StatusTwoOneLineAndTheUsageWithNothingWritten) {
     cases.push_back({{"--arith", missing}, "--arith: this build has no " + family + " arithmetic"});
   }
   for (const Case& c : cases) {
-    Folder folder;
+    ScopedTempFolder folder;
     std::vector<std::string> arguments = {"--output", folder / "report.txt", "--plot", folder / "plot.svg"};
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
     const RunResult result = RunSuite(arguments);
@@ -164,12 +131,12 @@ TEST(KluvenSuiteBadInput, StatusTwoOneLineAndTheUsageWithNothingWritten) {
     EXPECT_EQ(result.exitStatus, 2) << c.problem;
     EXPECT_EQ(result.standardError, "kluven_suite: " + c.problem + "\n" + kluven::suite::UsageLine() + "\n");
     EXPECT_EQ(result.standardOutput, "") << c.problem;
-    EXPECT_TRUE(folder.Empty()) << c.problem;
+    EXPECT_TRUE(folder.Names().empty()) << c.problem;
   }
 }
 
 TEST(KluvenSuiteUnwritable, StatusOneAMessageAndNoPartialFile) {
-  Folder folder;
+  ScopedTempFolder folder;
   const std::string missingFolder = folder / "no-such-folder";
   const struct {
     std::vector<std::string> arguments;
@@ -192,12 +159,12 @@ TEST(KluvenSuiteUnwritable, StatusOneAMessageAndNoPartialFile) {
     ASSERT_TRUE(result.exited) << c.message << ": signal " << result.signal;
     EXPECT_EQ(result.exitStatus, 1) << c.message;
     EXPECT_EQ(result.standardError, "kluven_suite: " + c.message + "\n");
-    EXPECT_TRUE(folder.Empty()) << c.message;
+    EXPECT_TRUE(folder.Names().empty()) << c.message;
   }
 }
 
 // `text` with each "@/" standing for the folder.
-std::string InFolder(const Folder& folder, std::string text) {
+std::string InFolder(const ScopedTempFolder& folder, std::string text) {
   for (std::size_t at = text.find("@/"); at != std::string::npos; at = text.find("@/", at)) {
     text.replace(at, 2, folder / "");
   }
@@ -226,7 +193,7 @@ TEST(KluvenSuiteOutputNames, ADescriptorDeviceOrPipeIsWrittenDirectly) {
       {"the null device", "/dev/null", OutputTo::Pipe, "", ReportIn::Nowhere},
   };
   for (const auto& c : cases) {
-    Folder folder;
+    ScopedTempFolder folder;
     fs::create_symlink("/proc/self/fd/1", folder / "to-stdout");
     ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
     // A reader that is there before the run and reads after it: the report
@@ -279,7 +246,7 @@ TEST(KluvenSuiteOutputNames, OneFileForTheReportAndThePlotIsBadInput) {
       {"the null device takes both", {"--output", "/dev/null", "--plot", "/dev/null"}, 0, ""},
   };
   for (const auto& c : cases) {
-    Folder folder;
+    ScopedTempFolder folder;
     std::ofstream(folder / "old") << "old";
     fs::create_symlink("old", folder / "link");
     std::vector<std::string> arguments;
@@ -305,7 +272,7 @@ TEST(KluvenSuiteOutputNames, OneFileForTheReportAndThePlotIsBadInput) {
 // is left, neither a temporary file nor the line.
 TEST(KluvenSuiteSignals, EndTheRunLeavingNothingBehind) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    Folder folder;
+    ScopedTempFolder folder;
     RunOptions options;
     options.withTerminal = true;
     options.standardErrorToTerminal = true;
@@ -383,7 +350,7 @@ TEST(KluvenSuiteFormats, TableHasOneRowPerArithmeticAndTheHost) {
 }
 
 TEST(KluvenSuiteFormats, OutputFileAndPlotAreWrittenWhole) {
-  Folder folder;
+  ScopedTempFolder folder;
   const RunResult result =
       RunSuite(Quick({"--format", "csv", "--output", folder / "r.csv", "--plot", folder / "p.svg"}));
   ASSERT_EQ(result.exitStatus, 0) << result.standardError;
@@ -424,7 +391,7 @@ TEST(KluvenSuiteFormats, AnOutputNameWithoutFormatTakesTheFormatOfItsExtension) 
       {"r.json", {"--format=csv"}, "schema_version,"},
   };
   for (const auto& c : cases) {
-    Folder folder;
+    ScopedTempFolder folder;
     std::vector<std::string> arguments = Quick({"--output", folder / c.name});
     arguments.insert(arguments.end(), c.more.begin(), c.more.end());
     const RunResult result = RunSuite(arguments);
@@ -455,7 +422,7 @@ std::string Scaled(const std::string& json, double factor) {
 }
 
 TEST(KluvenSuiteCompare, AVerdictPerArithmeticAndStatusThreeOnASlowdownWhenAsked) {
-  Folder folder;
+  ScopedTempFolder folder;
   const RunResult saved = RunSuite(Quick({"--passes", "6", "--output", folder / "saved.json"}));
   ASSERT_EQ(saved.exitStatus, 0) << saved.standardError;
   if (saved.standardError.find("cannot") != std::string::npos) {
@@ -597,7 +564,7 @@ TEST(KluvenSuiteSteps, CsvAndJsonHoldTheSameFieldsForEveryStep) {
 }
 
 TEST(KluvenSuiteSteps, TableMarkdownAndPictureEachComeWhole) {
-  Folder folder;
+  ScopedTempFolder folder;
   const RunResult table = RunSuite(Steps({"--plot", folder / "steps.svg"}));
   ASSERT_EQ(table.exitStatus, 0) << table.standardError;
   EXPECT_EQ(table.standardError, "");

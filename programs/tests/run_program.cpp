@@ -12,10 +12,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <stdexcept>
 #include <vector>
+
+#include "scoped_temp.hpp"
 
 namespace kluven::testing {
 namespace {
@@ -24,13 +25,6 @@ void Check(bool ok, const char* what) {
   if (!ok) {
     throw std::runtime_error(std::string("RunProgram: ") + what);
   }
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  return contents.str();
 }
 
 // A program's longest run in the tests takes a few seconds; under an emulator
@@ -135,11 +129,10 @@ RunResult RunProgram(const std::string& path, const RunOptions& options) {
       outPipe[0] = -1;
     }
   }
-  char fileName[] = "/tmp/kluven-run-XXXXXX";
+  std::optional<ScopedTempFile> file;
   int fileFd = -1;
   if (options.output == OutputTo::File) {
-    fileFd = ::mkstemp(fileName);
-    Check(fileFd >= 0, "mkstemp");
+    fileFd = file.emplace("kluven-run").descriptor();
     Check(::write(fileFd, options.fileHolds.data(), options.fileHolds.size()) ==
               static_cast<ssize_t>(options.fileHolds.size()),
           "write");
@@ -208,10 +201,13 @@ RunResult RunProgram(const std::string& path, const RunOptions& options) {
   if (options.interruptAtStart) {
     ::sigprocmask(SIG_SETMASK, &previous, nullptr);
   }
-  for (int fd : {outPipe[1], errPipe[1], slave, fileFd}) {
+  for (int fd : {outPipe[1], errPipe[1], slave}) {
     if (fd >= 0) {
       ::close(fd);
     }
+  }
+  if (file) {
+    file->Close();
   }
   Drain(child, options, outPipe[0], errPipe[0], master, result);
 
@@ -223,9 +219,8 @@ RunResult RunProgram(const std::string& path, const RunOptions& options) {
   } else if (WIFSIGNALED(status)) {
     result.signal = WTERMSIG(status);
   }
-  if (options.output == OutputTo::File) {
-    result.standardOutput = ReadFile(fileName);
-    ::unlink(fileName);
+  if (file) {
+    result.standardOutput = ReadFile(file->path());
   }
   return result;
 }

@@ -5,7 +5,7 @@
 
 namespace kluven::suite {
 
-std::string ColumnText(const std::vector<std::vector<std::string>>& rows, const std::string& alignment) {
+std::string ColumnText(const Rows& rows, const std::string& alignment) {
   std::vector<std::size_t> widths;
   for (const auto& row : rows) {
     widths.resize(std::max(widths.size(), row.size()), 0);
@@ -23,6 +23,17 @@ std::string ColumnText(const std::vector<std::vector<std::string>>& rows, const 
     }
     line.erase(line.find_last_not_of(' ') + 1);
     text += line + "\n";
+  }
+  return text;
+}
+
+std::string LabelledText(const LabelledLines& lines) {
+  std::string text;
+  for (const auto& [label, value] : lines) {
+    text += label;
+    text.append(11 - std::min<std::size_t>(label.size(), 10), ' ');
+    text += value;
+    text += '\n';
   }
   return text;
 }

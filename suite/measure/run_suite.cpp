@@ -34,9 +34,9 @@ constexpr std::chrono::nanoseconds kLeastDefaultSample = std::chrono::millisecon
 
 // 1000 times the clock's resolution (a microsecond when it cannot be seen),
 // and never less than kLeastDefaultSample.
-std::chrono::nanoseconds MinimumSample(const SuiteOptions& options, std::chrono::nanoseconds resolution) {
-  if (options.minSampleSeconds) {
-    return std::chrono::nanoseconds(static_cast<std::int64_t>(*options.minSampleSeconds * 1e9));
+std::chrono::nanoseconds MinimumSample(const TimingPlan& plan, std::chrono::nanoseconds resolution) {
+  if (plan.minSampleSeconds) {
+    return std::chrono::nanoseconds(static_cast<std::int64_t>(*plan.minSampleSeconds * 1e9));
   }
   const std::chrono::nanoseconds byClock = 1000 * (resolution.count() > 0 ? resolution : std::chrono::nanoseconds(1000));
   return std::max(byClock, kLeastDefaultSample);
@@ -89,17 +89,17 @@ void AddTrajectories(std::vector<std::unique_ptr<Arithmetic>>& arithmetics, Suit
     progress.Update("plotting " + arithmetics[i]->Name() + " (" + std::to_string(i + 1) + " of " +
                         std::to_string(arithmetics.size()) + ")",
                     secondsLeft, clock.Now());
-    report.results[i].errorTrajectory = arithmetics[i]->ErrorTrajectory(report.iterations, kPlotColumns);
+    report.results[i].errorTrajectory = arithmetics[i]->ErrorTrajectory(report.plan.iterations, kPlotColumns);
     secondsLeft -= kPlotPasses * report.results[i].time.median * 1e-9;
   }
 }
 
 }  // namespace
 
-SuiteReport RunSuite(const SuiteOptions& options, bool progressWanted, SuiteClock& clock) {
+SuiteReport RunSuite(const TimingPlan& timing, bool progressWanted, SuiteClock& clock) {
   std::vector<std::unique_ptr<Arithmetic>> arithmetics;
   std::vector<Arithmetic*> measured;
-  for (const std::string& name : options.arithmetics) {
+  for (const std::string& name : timing.arithmetics) {
     std::string unused;  // the names were checked with the options
     arithmetics.push_back(MakeArithmetic(name, unused));
     measured.push_back(arithmetics.back().get());
@@ -109,40 +109,36 @@ SuiteReport RunSuite(const SuiteOptions& options, bool progressWanted, SuiteCloc
   SuiteReport report;
   report.version = KLUVEN_SUITE_VERSION;
   report.host = DescribeHost(std::time(nullptr));
-  report.iterations = options.iterations;
-  report.passes = options.passes;
-  report.warmup = options.warmup;
-  report.timeUnit = options.timeUnit;
-  report.minTimeSeconds = options.minTimeSeconds;
-  report.seed = options.seed ? *options.seed : DrawnSeed();
+  report.plan = timing;
+  report.seed = timing.seed ? *timing.seed : DrawnSeed();
   const std::chrono::nanoseconds resolution = ClockResolution(clock);
   report.clockResolutionNs = static_cast<double>(resolution.count());
-  const std::chrono::nanoseconds minSample = MinimumSample(options, resolution);
+  const std::chrono::nanoseconds minSample = MinimumSample(timing, resolution);
   report.minSampleNs = static_cast<double>(minSample.count());
   const std::unique_ptr<HardwareCounters> counters = OpenHardwareCounters(report.countersUnavailable);
 
   MeasurementPlan plan;
-  plan.iterations = options.iterations;
-  plan.warmupPasses = options.warmup;
-  plan.minRounds = options.passes;
-  plan.maxRounds = std::max(options.passes, kMaxPasses);
-  plan.minSeconds = options.minTimeSeconds;
+  plan.iterations = timing.iterations;
+  plan.warmupPasses = timing.warmupPasses;
+  plan.minRounds = timing.leastRounds;
+  plan.maxRounds = std::max(timing.leastRounds, kMaxRounds);
+  plan.minSeconds = timing.minTimeSeconds;
   plan.minSample = minSample;
-  plan.equalSamples = !options.minSampleSeconds;
+  plan.equalSamples = !timing.minSampleSeconds;
   report.equalSamples = plan.equalSamples;
   plan.seed = report.seed;
-  plan.passesAfter = options.plot.empty() ? 0 : kPlotPasses;
+  plan.passesAfter = timing.trajectories ? kPlotPasses : 0;
   HostPlacement placement;
   const Measurement measurement =
-      Measure(measured, plan, clock, counters.get(), progress, options.spread ? &placement : nullptr);
+      Measure(measured, plan, clock, counters.get(), progress, timing.spread ? &placement : nullptr);
   report.rounds = measurement.rounds;
   report.processors = measurement.processors;
   report.clockStepsBack = measurement.clockStepsBack;
   for (std::size_t i = 0; i < arithmetics.size(); ++i) {
-    report.results.push_back(ResultOf(*arithmetics[i], measurement.arithmetics[i], options.iterations));
+    report.results.push_back(ResultOf(*arithmetics[i], measurement.arithmetics[i], timing.iterations));
   }
   AddRatios(report.results);
-  if (!options.plot.empty()) {
+  if (timing.trajectories) {
     AddTrajectories(arithmetics, report, progress, clock);
   }
   progress.Clear();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "suite/arithmetics/arithmetic.hpp"
+#include "suite/base/run_plans.hpp"
 #include "suite/base/time_unit.hpp"
 #include "suite/measure/host_info.hpp"
 #include "suite/measure/statistics.hpp"
@@ -47,19 +48,16 @@ struct Comparison {
 struct SuiteReport {
   std::string version;
   HostInfo host;
-  std::int32_t iterations = 0;
-  int passes = 0;  // the least number of rounds asked for
-  int warmup = 0;
+  TimingPlan plan;  // as asked for
   int rounds = 0;  // as run
   int processors = 1;  // the rounds were spread over this many
-  double minTimeSeconds = 0;
   double minSampleNs = 0;
   bool equalSamples = false;  // every sample lengthened to the longest arithmetic's
   double clockResolutionNs = 0;
   std::int64_t clockStepsBack = 0;
-  std::uint64_t seed = 0;
+  std::uint64_t seed = 0;  // the plan's, or the one drawn
   std::string countersUnavailable;  // why there are no counter figures; empty when there are
-  TimeUnit timeUnit = TimeUnit::Microseconds;
+  TimeUnit timeUnit = TimeUnit::Microseconds;  // of the times its formats print
   std::vector<ArithmeticResult> results;
   std::vector<Warning> warnings;
   std::string baseline;  // the saved report compared with; empty when none

@@ -28,7 +28,7 @@ std::string Context(const SuiteReport& report) {
                      {"json_schema_version", "1"},
                      {"kluven_suite_version", json::String(report.version)},
                      {"kluven_suite_seed", std::to_string(report.seed)},
-                     {"kluven_suite_iterations", std::to_string(report.iterations)}},
+                     {"kluven_suite_iterations", std::to_string(report.plan.iterations)}},
                     1);
 }
 

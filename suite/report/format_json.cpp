@@ -1,11 +1,16 @@
 // JSON, schema_version 2 (the README has the schema): strings escaped,
 // numbers with 17 significant digits, null where a figure is absent or not
 // finite; every sample's time; the warnings as a list.
+//
+// The --steps report in JSON, with the field names of the CSV.
 #include "suite/report/format_json.hpp"
+
 #include "suite/measure/warnings.hpp"
+#include "suite/report/host_fields.hpp"
 #include "suite/report/report.hpp"
-#include "suite/report/report_fields.hpp"
+#include "suite/report/steps_fields.hpp"
 #include "suite/report/text/json_text.hpp"
+#include "suite/report/timing_fields.hpp"
 
 #include <string>
 #include <utility>
@@ -14,41 +19,8 @@
 namespace kluven::suite {
 namespace {
 
-std::string Value(const Field& field) {
-  return field.isNull ? "null" : field.isString ? json::String(field.text) : field.text;
-}
-
-// Fields as members; the fields of one group, which follow each other,
-// become one object on one line under the group's name.
-json::Members MembersOf(const std::vector<Field>& fields) {
-  json::Members members;
-  for (std::size_t i = 0; i < fields.size();) {
-    if (fields[i].group.empty()) {
-      members.emplace_back(fields[i].name, Value(fields[i]));
-      ++i;
-      continue;
-    }
-    json::Members group;
-    const std::string& name = fields[i].group;
-    for (; i < fields.size() && fields[i].group == name; ++i) {
-      group.emplace_back(fields[i].name, Value(fields[i]));
-    }
-    members.emplace_back(name, json::Object(group, json::kOneLine));
-  }
-  return members;
-}
-
-// A group's fields as an object of its own, a member a line.
-std::string GroupObject(const std::vector<Field>& fields, int depth) {
-  json::Members members;
-  for (const Field& field : fields) {
-    members.emplace_back(field.name, Value(field));
-  }
-  return json::Object(members, depth);
-}
-
 std::string ResultObject(const ArithmeticResult& r) {
-  json::Members members = MembersOf(ResultFields(r));
+  json::Members members = JsonMembers(ResultFields(r));
   members.emplace_back("samples_ns", json::Numbers(r.samplesNs));
   return json::Object(members, 2);
 }
@@ -69,12 +41,27 @@ std::string ComparisonObject(const Comparison& c) {
                 json::kOneLine);
 }
 
+using json::Array;
+using json::kOneLine;
+using json::Object;
+using json::String;
+
+std::string ResultObject(const ArithmeticSteps& r) {
+  std::vector<std::string> steps;
+  for (const StepFigures& f : r.steps) {
+    steps.push_back(JsonObject(StepFields(f), kOneLine));
+  }
+  json::Members members = JsonMembers(ArithmeticStepsFields(r));
+  members.emplace_back("steps", Array(steps, 3));
+  return Object(members, 2);
+}
+
 }  // namespace
 
 std::string FormatJson(const SuiteReport& report) {
-  json::Members members = MembersOf(ProgramFields(report));
-  members.emplace_back("host", GroupObject(HostFields(report.host), 1));
-  members.emplace_back("run", GroupObject(RunFields(report), 1));
+  json::Members members = JsonMembers(ProgramFields(report));
+  members.emplace_back("host", JsonObject(HostFields(report.host, "host"), 1));
+  members.emplace_back("run", JsonObject(RunFields(report), 1));
   std::vector<std::string> items;
   for (const Warning& w : report.warnings) {
     items.push_back(WarningObject(w));
@@ -93,6 +80,26 @@ std::string FormatJson(const SuiteReport& report) {
     members.emplace_back("comparison", json::Object({{"baseline", json::String(report.baseline)}, {"results", json::Array(items, 2)}}, 1));
   }
   return json::Object(members, 0) + "\n";
+}
+
+std::string FormatJson(const StepsReport& report) {
+  std::vector<std::string> results;
+  for (const ArithmeticSteps& r : report.results) {
+    results.push_back(ResultObject(r));
+  }
+  std::vector<std::string> notes;
+  for (const StepNote& note : report.notes) {
+    notes.push_back(Object({{"arithmetic", String(note.arithmetic)}, {"note", String(note.text)}}, kOneLine));
+  }
+  return Object({{"program", String("kluven_suite")},
+                 {"version", String(report.version)},
+                 {"mode", String("steps")},
+                 {"host", JsonObject(BuildFields(report.host, ""), 1)},
+                 {"run", JsonObject(StepsRunFields(report), kOneLine)},
+                 {"results", Array(results, 1)},
+                 {"notes", Array(notes, 1)}},
+                0) +
+         "\n";
 }
 
 }  // namespace kluven::suite

@@ -103,7 +103,7 @@ std::string Axes(const Scale& scale) {
 }  // namespace
 
 std::string PlotSvg(const SuiteReport& report) {
-  const Scale scale{report.iterations, DecadesOf(report.results)};
+  const Scale scale{report.plan.iterations, DecadesOf(report.results)};
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   const double height = kHeight + SamplesPanelHeight(report.results.size());
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + svg::Fixed(kWidth) + "\" height=\"" + svg::Fixed(height) +
@@ -111,7 +111,7 @@ std::string PlotSvg(const SuiteReport& report) {
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
   svg += "<g font-family=\"sans-serif\" font-size=\"15\">\n" +
          svg::Text(kWidth / 2, 28, "middle",
-              "Error of the accumulator after each iteration, " + std::to_string(report.iterations) +
+              "Error of the accumulator after each iteration, " + std::to_string(report.plan.iterations) +
                   " iterations from 1") +
          "</g>\n";
   svg += Axes(scale);

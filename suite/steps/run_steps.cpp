@@ -15,14 +15,14 @@
 
 namespace kluven::suite {
 
-StepsReport RunSteps(const SuiteOptions& options, bool progressWanted) {
+StepsReport RunSteps(const StepsPlan& plan, bool progressWanted) {
   StepsReport report;
   report.version = KLUVEN_SUITE_VERSION;
   report.host = DescribeHost(std::time(nullptr));
-  report.iterations = options.iterations;
+  report.iterations = plan.iterations;
   std::vector<std::unique_ptr<StepAnalysis>> analyses;
   std::vector<std::string> names;
-  for (const std::string& name : options.arithmetics) {
+  for (const std::string& name : plan.arithmetics) {
     std::string note;
     auto analysis = MakeStepAnalysis(name, note);
     if (analysis == nullptr) {
@@ -53,7 +53,7 @@ StepsReport RunSteps(const SuiteOptions& options, bool progressWanted) {
                           std::to_string(kStepPhases) + ")",
                       seconds / done * (phases - done), now);
     };
-    report.results.push_back(analyses[i]->Run(options.iterations, afterPhase));
+    report.results.push_back(analyses[i]->Run(plan.iterations, afterPhase));
   }
   progress.Clear();
   return report;

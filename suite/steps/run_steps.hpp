@@ -2,12 +2,12 @@
 // gathered into a report.
 #pragma once
 
-#include "suite/base/suite_options.hpp"
+#include "suite/base/run_plans.hpp"
 #include "suite/steps/steps_report.hpp"
 
 namespace kluven::suite {
 
-// Every arithmetic of `options`, with a progress line when `progressWanted`.
-StepsReport RunSteps(const SuiteOptions& options, bool progressWanted);
+// Every arithmetic of `plan`, with a progress line when `progressWanted`.
+StepsReport RunSteps(const StepsPlan& plan, bool progressWanted);
 
 }  // namespace kluven::suite

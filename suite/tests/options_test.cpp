@@ -23,45 +23,60 @@ ParsedOptions Parse(std::vector<std::string> words) {
 
 TEST(ParseOptions, DefaultsAreEveryArithmeticOfTheBuildAndAboutASecondOfPasses) {
   const ParsedOptions parsed = Parse({});
-  ASSERT_TRUE(parsed.options) << parsed.problem;
-  EXPECT_EQ(parsed.options->arithmetics, AvailableArithmetics());
-  EXPECT_EQ(parsed.options->iterations, 2500);
-  EXPECT_EQ(parsed.options->format, Format::Table);
-  EXPECT_TRUE(parsed.options->output.empty());
-  EXPECT_TRUE(parsed.options->plot.empty());
-  EXPECT_FALSE(parsed.options->quiet);
+  ASSERT_TRUE(parsed.plan) << parsed.problem;
+  EXPECT_EQ(parsed.plan->task, Task::Time);
+  EXPECT_EQ(parsed.plan->timing.arithmetics, AvailableArithmetics());
+  EXPECT_EQ(parsed.plan->timing.iterations, 2500);
+  EXPECT_FALSE(parsed.plan->timing.trajectories);
+  EXPECT_EQ(parsed.plan->output.format, Format::Table);
+  EXPECT_TRUE(parsed.plan->output.output.empty());
+  EXPECT_TRUE(parsed.plan->output.plot.empty());
+  EXPECT_TRUE(parsed.plan->output.progress);
 }
 
 TEST(ParseOptions, TakesEveryOptionWithItsValue) {
   const ParsedOptions parsed = Parse({"--arith", "real48,double", "--iterations=10", "--passes", "3", "--warmup",
                                       "0", "--format", "json", "--output", "out.json", "--plot=p.svg", "--quiet"});
-  ASSERT_TRUE(parsed.options) << parsed.problem;
-  const SuiteOptions& o = *parsed.options;
-  EXPECT_EQ(o.arithmetics, (std::vector<std::string>{"real48", "double"}));
-  EXPECT_EQ(o.iterations, 10);
-  EXPECT_EQ(o.passes, 3);
-  EXPECT_EQ(o.warmup, 0);
+  ASSERT_TRUE(parsed.plan) << parsed.problem;
+  const TimingPlan& t = parsed.plan->timing;
+  EXPECT_EQ(t.arithmetics, (std::vector<std::string>{"real48", "double"}));
+  EXPECT_EQ(t.iterations, 10);
+  EXPECT_EQ(t.leastRounds, 3);
+  EXPECT_EQ(t.warmupPasses, 0);
+  EXPECT_TRUE(t.trajectories) << "for the plot";
+  const OutputPlan& o = parsed.plan->output;
   EXPECT_EQ(o.format, Format::Json);
   EXPECT_EQ(o.output, "out.json");
   EXPECT_EQ(o.plot, "p.svg");
-  EXPECT_TRUE(o.quiet);
+  EXPECT_FALSE(o.progress);
+}
+
+TEST(ParseOptions, StepsHelpAndVersionAreTasksOfTheirOwn) {
+  const ParsedOptions steps = Parse({"--steps", "--arith", "float", "--iterations", "7"});
+  ASSERT_TRUE(steps.plan) << steps.problem;
+  EXPECT_EQ(steps.plan->task, Task::Steps);
+  EXPECT_EQ(steps.plan->steps.arithmetics, (std::vector<std::string>{"float"}));
+  EXPECT_EQ(steps.plan->steps.iterations, 7);
+  EXPECT_EQ(Parse({"--steps", "--help"}).plan->task, Task::Help);
+  EXPECT_EQ(Parse({"--version"}).plan->task, Task::Version);
 }
 
 TEST(ParseOptions, TakesTheMeasurementOptions) {
   const ParsedOptions parsed = Parse({"--seed", "18446744073709551615", "--min-time=2.5", "--min-sample-time",
                                       "0.001", "--time-unit", "ms", "--compare", "base.json", "--fail-on-slowdown"});
-  ASSERT_TRUE(parsed.options) << parsed.problem;
-  const SuiteOptions& o = *parsed.options;
-  EXPECT_EQ(o.seed, 18446744073709551615ULL);
-  EXPECT_EQ(o.minTimeSeconds, 2.5);
-  EXPECT_EQ(o.minSampleSeconds, 0.001);
+  ASSERT_TRUE(parsed.plan) << parsed.problem;
+  const TimingPlan& t = parsed.plan->timing;
+  EXPECT_EQ(t.seed, 18446744073709551615ULL);
+  EXPECT_EQ(t.minTimeSeconds, 2.5);
+  EXPECT_EQ(t.minSampleSeconds, 0.001);
+  const OutputPlan& o = parsed.plan->output;
   EXPECT_EQ(o.timeUnit, TimeUnit::Milliseconds);
-  EXPECT_EQ(o.compare, "base.json");
+  EXPECT_EQ(o.baseline, "base.json");
   EXPECT_TRUE(o.failOnSlowdown);
   const ParsedOptions defaults = Parse({});
-  EXPECT_FALSE(defaults.options->seed) << "drawn at the start";
-  EXPECT_FALSE(defaults.options->minSampleSeconds) << "from the clock's resolution";
-  EXPECT_EQ(defaults.options->minTimeSeconds, kDefaultMinTimeSeconds);
+  EXPECT_FALSE(defaults.plan->timing.seed) << "drawn at the start";
+  EXPECT_FALSE(defaults.plan->timing.minSampleSeconds) << "from the clock's resolution";
+  EXPECT_EQ(defaults.plan->timing.minTimeSeconds, kDefaultMinTimeSeconds);
 }
 
 TEST(ParseOptions, AbbreviatedGivenWithEqualsOrRepeatedAsDocumented) {
@@ -83,9 +98,9 @@ TEST(ParseOptions, AbbreviatedGivenWithEqualsOrRepeatedAsDocumented) {
   };
   for (const auto& c : cases) {
     const ParsedOptions parsed = Parse(c.words);
-    ASSERT_TRUE(parsed.options) << c.why << ": " << parsed.problem;
-    EXPECT_EQ(parsed.options->passes, c.passes) << c.why;
-    EXPECT_EQ(parsed.options->format, c.format) << c.why;
+    ASSERT_TRUE(parsed.plan) << c.why << ": " << parsed.problem;
+    EXPECT_EQ(parsed.plan->timing.leastRounds, c.passes) << c.why;
+    EXPECT_EQ(parsed.plan->output.format, c.format) << c.why;
   }
 }
 
@@ -140,7 +155,7 @@ TEST(ParseOptions, NamesTheProblemWithBadInput) {
   };
   for (const auto& c : cases) {
     const ParsedOptions parsed = Parse(c.words);
-    EXPECT_FALSE(parsed.options) << c.problem;
+    EXPECT_FALSE(parsed.plan) << c.problem;
     EXPECT_EQ(parsed.problem, c.problem);
   }
 }

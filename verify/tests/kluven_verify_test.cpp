@@ -2,24 +2,19 @@
 // line naming the problem and status 2, with nothing on standard output.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "run_program.hpp"
+#include "scoped_temp.hpp"
 #include "verify/ledger.hpp"
 
 namespace {
 
 using kluven::testing::RunProgram;
 using kluven::testing::RunResult;
-
-std::string TempPath(const char* name) {
-  return ::testing::TempDir() + "kluven_verify_program_" + name + "_" + std::to_string(::getpid());
-}
+using kluven::testing::ScopedTempFolder;
 
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -33,16 +28,17 @@ struct BadInput {
 };
 
 TEST(KluvenVerify, BadInputGivesOneLineAndStatus2) {
-  const std::string text_file = TempPath("text");
+  const ScopedTempFolder folder("kluven-verify");
+  const std::string text_file = folder / "text";
   WriteFile(text_file, {'#', ' ', 'n', 'o', 't', 'e', 's', '\n'});
-  const std::string other_version = TempPath("version");
+  const std::string other_version = folder / "version";
   std::vector<std::uint8_t> header = kluven::verify::EncodeHeader({8, -30});
   header[8] = 7;
   WriteFile(other_version, header);
-  const std::string other_slices = TempPath("slices");
+  const std::string other_slices = folder / "slices";
   WriteFile(other_slices, kluven::verify::EncodeHeader({10, -30}));
   // A record altered, then a whole one after it.
-  const std::string damaged = TempPath("damaged");
+  const std::string damaged = folder / "damaged";
   kluven::verify::UnitResult unit;
   unit.unit = {kluven::verify::Function::kLn, 1, 0, 0};
   unit.checked = 256;
@@ -84,9 +80,6 @@ TEST(KluvenVerify, BadInputGivesOneLineAndStatus2) {
     EXPECT_EQ(r.exitStatus, 2);
     EXPECT_EQ(r.standardOutput, "");
     EXPECT_EQ(r.standardError, "kluven_verify: " + c.message + "\n");
-  }
-  for (const std::string& path : {text_file, other_version, other_slices, damaged}) {
-    std::remove(path.c_str());
   }
 }
 

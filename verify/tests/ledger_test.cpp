@@ -3,14 +3,12 @@
 // record a crash leaves, which is discarded.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "scoped_temp.hpp"
 #include "verify/ledger.hpp"
 #include "verify/report.hpp"
 #include "verify/run_units.hpp"
@@ -19,9 +17,7 @@ namespace {
 
 using namespace kluven::verify;
 
-std::string TempPath(const char* name) {
-  return ::testing::TempDir() + "kluven_verify_" + name + "_" + std::to_string(::getpid());
-}
+using kluven::testing::ScopedTempFolder;
 
 std::vector<std::uint8_t> ReadAll(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -92,15 +88,14 @@ TEST(Ledger, AStoppedAndResumedRunGivesTheReportOfOneRunThrough) {
   settings.threads = 3;
   std::string error;
 
-  settings.ledger_path = TempPath("through");
-  std::remove(settings.ledger_path.c_str());
+  const ScopedTempFolder folder("kluven-ledger");
+  settings.ledger_path = folder / "through";
   RunOutcome through;
   ASSERT_TRUE(RunOnThreads(units, settings, through, error)) << error;
   EXPECT_EQ(through.units_run, units.size());
 
   // Stopped after four units, in the middle of writing the fifth.
-  settings.ledger_path = TempPath("resumed");
-  std::remove(settings.ledger_path.c_str());
+  settings.ledger_path = folder / "resumed";
   RunOutcome first;
   ASSERT_TRUE(RunOnThreads({units.begin(), units.begin() + 4}, settings, first, error)) << error;
   const std::vector<std::uint8_t> fifth = EncodeRecord(through.results[4]);
@@ -123,8 +118,6 @@ TEST(Ledger, AStoppedAndResumedRunGivesTheReportOfOneRunThrough) {
   RunOutcome again;
   ASSERT_TRUE(RunOnThreads(units, settings, again, error)) << error;
   EXPECT_EQ(again.units_run, 0U);
-  std::remove(TempPath("through").c_str());
-  std::remove(settings.ledger_path.c_str());
 }
 
 struct DamageCase {
@@ -175,7 +168,8 @@ TEST(Ledger, RefusesEveryDamageButATornLastRecord) {
 }
 
 TEST(Ledger, ARunWithOtherSlicesIsRefused) {
-  const std::string path = TempPath("slices");
+  const ScopedTempFolder folder("kluven-ledger");
+  const std::string path = folder / "slices";
   WriteAll(path, EncodeHeader({8, -30}));
   LedgerWriter writer;
   LedgerContents contents;
@@ -183,11 +177,11 @@ TEST(Ledger, ARunWithOtherSlicesIsRefused) {
   std::string note;
   EXPECT_FALSE(writer.Open(path, {10, -30}, contents, error, note));
   EXPECT_EQ(error, path + ": ledger of slices of 2^8 arguments and threshold 2^-30, this run asks for 2^10 and 2^-30");
-  std::remove(path.c_str());
 }
 
 TEST(Ledger, OneRunAtATime) {
-  const std::string path = TempPath("locked");
+  const ScopedTempFolder folder("kluven-ledger");
+  const std::string path = folder / "locked";
   LedgerContents contents;
   std::string error;
   std::string note;
@@ -200,7 +194,6 @@ TEST(Ledger, OneRunAtATime) {
   }
   LedgerWriter after;
   EXPECT_TRUE(after.Open(path, {8, -30}, contents, error, note)) << "free again once the first run has ended: " << error;
-  std::remove(path.c_str());
 }
 
 }  // namespace

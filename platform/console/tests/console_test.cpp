@@ -10,9 +10,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "scoped_temp.hpp"
 
 namespace {
 
@@ -27,28 +27,14 @@ using kluven::console::WriteStandardOutput;
 // A scratch file the console writes into, read back by the test.
 class ConsoleFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    descriptor_ = ::mkstemp(name_);
-    ASSERT_GE(descriptor_, 0);
-  }
-  void TearDown() override {
-    ::close(descriptor_);
-    ::unlink(name_);
-  }
-  std::string Contents() const {
-    std::ifstream in(name_, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string Contents() const { return kluven::testing::ReadFile(file_.path()); }
   // Console on the file, as a program's standard output would be.
   void OpenOnFile() const {
     OpenStandardOutput("console_test");
-    RedirectStandardOutput(descriptor_, "the file");
+    RedirectStandardOutput(file_.descriptor(), "the file");
   }
 
-  char name_[32] = "/tmp/kluven-console-XXXXXX";
-  int descriptor_ = -1;
+  kluven::testing::ScopedTempFile file_{"kluven-console"};
 };
 
 TEST_F(ConsoleFile, OneStatementOfSeveralPiecesWithLineEnds) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <random>
 
+#include "maths_cases.hpp"
 #include "real48/maths/double_double.hpp"
 #include "real48/maths/maths.hpp"
 #include "reference.hpp"
@@ -22,12 +23,11 @@ namespace {
 using kluven::real48_detail::Arctan;
 using kluven::real48_detail::ArctanAccurate;
 using kluven::real48_detail::ArctanFast;
+using real48_reference::Bits;
 using real48_reference::CaseCount;
 using real48_reference::FormatRange;
 using real48_reference::ReferenceValue;
 using real48_reference::TestSeed;
-
-std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
 
 // Arguments of the format as doubles: 40 significant bits.
 class Arguments {

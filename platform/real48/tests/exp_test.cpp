@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "maths_cases.hpp"
 #include "real48/maths/double_double.hpp"
 #include "real48/maths/maths.hpp"
 #include "reference.hpp"
@@ -24,10 +25,12 @@ using kluven::real48_detail::DoubleDouble;
 using kluven::real48_detail::Exp;
 using kluven::real48_detail::ExpAccurate;
 using kluven::real48_detail::ExpFast;
-using real48_reference::DecodeExactly;
+using real48_reference::Bits;
 using real48_reference::FormatRange;
 using real48_reference::RandomReals;
 using real48_reference::ReferenceValue;
+using real48_reference::Show;
+using real48_reference::Value;
 
 // The 40-bit neighbour of x, `steps` 40-bit ulps away (x normal, not a power
 // of two crossing).
@@ -44,17 +47,7 @@ double Cut40(double v) {
   return std::ldexp(std::trunc(std::ldexp(half, 40)), exponent - 40);
 }
 
-std::string Show(double x) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%a", x);
-  return text;
-}
-
-std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
-
 using Generator = std::function<double(RandomReals&)>;
-
-double Value(kluven::Real48 x) { return DecodeExactly(x.Bytes()); }
 
 // Any value of the format with |x| < 2^8: the whole range of results and
 // every exponent of small arguments.

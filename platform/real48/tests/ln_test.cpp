@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "maths_cases.hpp"
 #include "real48/maths/ln_table.hpp"
 #include "real48/maths/maths.hpp"
 #include "reference.hpp"
@@ -34,22 +35,6 @@ double ReferenceLn(double x) {
   return result;
 }
 
-std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
-
-std::string Show(double x) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%a (%.17g)", x, x);
-  return text;
-}
-
-double Value(Real48 x) { return DecodeExactly(x.Bytes()); }
-
-// 1 + j 2^-39 or 1 - j 2^-40 for j below 2^20: logarithms next to 0.
-double NearOne(RandomReals& random) {
-  const double j = 1 + std::trunc(Value(random.Uniform(0, 0x1p20)));
-  return random.Coin() ? 1 + j * 0x1p-39 : 1 - j * 0x1p-40;
-}
-
 struct Range {
   const char* name;
   std::function<double(RandomReals&)> draw;
@@ -63,7 +48,7 @@ void PrintTo(const Range& r, std::ostream* out) { *out << r.name; }
 const Range kRanges[] = {
     {"whole_format", [](RandomReals& random) { return Value(random.AnyPositive()); }, CaseCount()},
     {"kernel", [](RandomReals& random) { return Value(random.Uniform(1, 2501)); }, CaseCount()},
-    {"near_one", NearOne, CaseCount() / 4},
+    {"near_one", [](RandomReals& random) { return NearOne(random, 0x1p20); }, CaseCount() / 4},
 };
 
 // Ln matches MPFR; the fast path alone is right whenever it decides, and

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "maths_cases.hpp"
 #include "real48/maths/maths.hpp"
 #include "real48/real48.hpp"
 #include "reference.hpp"
@@ -43,19 +44,7 @@ Real48 WithExponentBelow(RandomReals& random, int biasedLimit) {
 }
 
 // 1 + k 2^-39 or 1 - k 2^-40 for small k: logarithms near zero.
-Real48 NearOne(RandomReals& random) {
-  Real48::ByteArray b = random.AnyValue().Bytes();
-  const bool above = random.Coin();
-  b[0] = above ? 0x81 : 0x80;
-  b[2] = b[3] = 0;
-  b[4] = above ? 0 : 0xFF;
-  b[5] = above ? 0 : 0x7F;
-  if (!above) {
-    b[3] = 0xFF;
-    b[2] = static_cast<std::uint8_t>(b[2] | 0xF0U);
-  }
-  return Real48::FromBytes(b);
-}
+Real48 SmallStepsFromOne(RandomReals& random) { return Real48::FromBytes(EncodeExactly(NearOne(random, 0x1p12))); }
 
 const double kPi = 3.14159265358979323846;
 
@@ -75,7 +64,8 @@ const MathsCase kFunctions[] = {
      mpfr_log,
      detail::LnFast,
      detail::LnAccurate,
-     {[](RandomReals& r) { return r.AnyPositive(); }, [](RandomReals& r) { return r.Uniform(1, 2501); }, NearOne}},
+     {[](RandomReals& r) { return r.AnyPositive(); }, [](RandomReals& r) { return r.Uniform(1, 2501); },
+      SmallStepsFromOne}},
     {"exp",
      kluven::exp,
      mpfr_exp,

@@ -24,28 +24,13 @@
 
 #include "real48/maths/unrounded.hpp"
 #include "real48/real48.hpp"
+#include "maths_cases.hpp"
 #include "reference.hpp"
 
 namespace {
 
 namespace detail = kluven::real48_detail;
-using kluven::Real48;
 using namespace real48_reference;
-
-enum class Function { kLn, kExp, kArctan, kSin, kCos };
-
-struct WorstCase {
-  Function function;
-  double input;
-  Real48::ByteArray expected;
-  const char* why;
-};
-
-constexpr WorstCase kWorstCases[] = {
-#include "worst_cases_data.inc"
-};
-
-double Value(Real48 x) { return DecodeExactly(x.Bytes()); }
 
 // m 2^e with a random 40-bit m in [1, 2) and e = lowest, lowest + 1, ... in
 // turn, so that a few hundred arguments reach every exponent.
@@ -73,27 +58,15 @@ struct PathUnderTest {
   Function function;
   detail::Unrounded (*path)(double);
   UnaryMpfr mpfr;
-  bool (*evaluates)(double);  // the arguments that reach the evaluation
   std::vector<Range> ranges;
 };
 
 void PrintTo(const PathUnderTest& p, std::ostream* out) { *out << p.name; }
 
-bool LnEvaluates(double x) { return x > 0 && x != 1; }
-bool ExpEvaluates(double x) { return std::fabs(x) > 0x1p-41 && x >= -90 && x <= 89; }
-bool ArctanEvaluates(double x) { return std::fabs(x) >= 0x1p-21 && std::fabs(x) < 0x1p40; }
-bool SinCosEvaluates(double x) { return std::fabs(x) >= 0x1p-21; }
-
-// 1 + j 2^-39 or 1 - j 2^-40, j below 2^20: ln next to 0.
-double NearOne(RandomReals& random) {
-  const double j = 1 + std::trunc(Value(random.Uniform(0, 0x1p20)));
-  return random.Coin() ? 1 + j * 0x1p-39 : 1 - j * 0x1p-40;
-}
-
 const std::vector<Range> kLnRanges = {
     {"whole format", [](RandomReals& r) { return Value(r.AnyPositive()); }},
     {"kernel [1, 2501)", [](RandomReals& r) { return Value(r.Uniform(1, 2501)); }},
-    {"next to 1", NearOne},
+    {"next to 1", [](RandomReals& r) { return NearOne(r, 0x1p20); }},
 };
 const std::vector<Range> kExpRanges = {
     {"[-90, 89)", [](RandomReals& r) { return Value(r.Uniform(-90, 89)); }},
@@ -119,17 +92,16 @@ const std::vector<Range> kSinCosRanges = {
 };
 
 const PathUnderTest kPaths[] = {
-    {"ln_fast", Function::kLn, detail::LnFastUnrounded, mpfr_log, LnEvaluates, kLnRanges},
-    {"ln_accurate", Function::kLn, detail::LnAccurateUnrounded, mpfr_log, LnEvaluates, kLnRanges},
-    {"exp_fast", Function::kExp, detail::ExpFastUnrounded, mpfr_exp, ExpEvaluates, kExpRanges},
-    {"exp_accurate", Function::kExp, detail::ExpAccurateUnrounded, mpfr_exp, ExpEvaluates, kExpRanges},
-    {"arctan_fast", Function::kArctan, detail::ArctanFastUnrounded, mpfr_atan, ArctanEvaluates, kArctanRanges},
-    {"arctan_accurate", Function::kArctan, detail::ArctanAccurateUnrounded, mpfr_atan, ArctanEvaluates,
-     kArctanRanges},
-    {"sin_fast", Function::kSin, detail::SinFastUnrounded, mpfr_sin, SinCosEvaluates, kSinCosRanges},
-    {"sin_accurate", Function::kSin, detail::SinAccurateUnrounded, mpfr_sin, SinCosEvaluates, kSinCosRanges},
-    {"cos_fast", Function::kCos, detail::CosFastUnrounded, mpfr_cos, SinCosEvaluates, kSinCosRanges},
-    {"cos_accurate", Function::kCos, detail::CosAccurateUnrounded, mpfr_cos, SinCosEvaluates, kSinCosRanges},
+    {"ln_fast", Function::kLn, detail::LnFastUnrounded, mpfr_log, kLnRanges},
+    {"ln_accurate", Function::kLn, detail::LnAccurateUnrounded, mpfr_log, kLnRanges},
+    {"exp_fast", Function::kExp, detail::ExpFastUnrounded, mpfr_exp, kExpRanges},
+    {"exp_accurate", Function::kExp, detail::ExpAccurateUnrounded, mpfr_exp, kExpRanges},
+    {"arctan_fast", Function::kArctan, detail::ArctanFastUnrounded, mpfr_atan, kArctanRanges},
+    {"arctan_accurate", Function::kArctan, detail::ArctanAccurateUnrounded, mpfr_atan, kArctanRanges},
+    {"sin_fast", Function::kSin, detail::SinFastUnrounded, mpfr_sin, kSinCosRanges},
+    {"sin_accurate", Function::kSin, detail::SinAccurateUnrounded, mpfr_sin, kSinCosRanges},
+    {"cos_fast", Function::kCos, detail::CosFastUnrounded, mpfr_cos, kSinCosRanges},
+    {"cos_accurate", Function::kCos, detail::CosAccurateUnrounded, mpfr_cos, kSinCosRanges},
 };
 
 // The arguments of the largest error over the bound found for each path by
@@ -143,18 +115,6 @@ struct LargestError {
 
 const LargestError kLargestErrors[] = {
 #include "path_largest_errors.inc"
-};
-
-// Every exponent's closest approach to a multiple of pi/2
-// (tools/maths/closest_to_half_pi_multiple.py): x = q 2^exponent, where r is
-// smallest and the reductions' absolute errors weigh most.
-struct Approach {
-  int exponent;
-  std::uint64_t q;
-};
-
-const Approach kClosestApproaches[] = {
-#include "closest_to_half_pi_multiple.inc"
 };
 
 // |hi + lo - f(x)| / err, by MPFR at 256 bits (the sum hi + lo is exact at
@@ -215,7 +175,7 @@ TEST_P(PathBounds, ErrorBeforeRoundingStaysWithinTheBoundHanded) {
     auto draw = range.draw;  // a copy: EveryExponent counts its calls
     for (int n = 0; n < cases;) {
       const double x = draw(random);
-      if (p.evaluates(x)) {
+      if (ReachesEvaluation(p.function, x)) {
         Measure(x, range.name);
         ++n;
       }
@@ -227,15 +187,15 @@ TEST_P(PathBounds, ErrorBeforeRoundingStaysWithinTheBoundHanded) {
     }
   }
   if (p.function == Function::kSin || p.function == Function::kCos) {
-    for (const Approach& a : kClosestApproaches) {
-      Measure(std::ldexp(static_cast<double>(a.q), a.exponent), "closest approach to a multiple of pi/2");
+    for (const Approach& a : ClosestApproaches()) {
+      Measure(ApproachArgument(a), "closest approach to a multiple of pi/2");
     }
   }
   // Every worst case natively; every fifth under an emulator.
   const int step = std::max(1, 100'000 / CaseCount());
   int index = 0;
-  for (const WorstCase& c : kWorstCases) {
-    if (c.function == p.function && index++ % step == 0 && p.evaluates(c.input)) {
+  for (const WorstCase& c : WorstCases()) {
+    if (c.function == p.function && index++ % step == 0 && ReachesEvaluation(p.function, c.input)) {
       Measure(c.input, c.why);
     }
   }
@@ -262,7 +222,7 @@ TEST_P(PathBounds, DISABLED_SearchLargestErrors) {
     worst_ = {};
     for (int n = 0; n < CaseCount();) {
       const double x = draw(random);
-      if (p.evaluates(x)) {
+      if (ReachesEvaluation(p.function, x)) {
         Measure(x, range.name);
         ++n;
       }

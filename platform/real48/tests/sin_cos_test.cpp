@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "maths_cases.hpp"
 #include "real48/maths/maths.hpp"
 #include "real48/maths/reduce_half_pi.hpp"
 #include "reference.hpp"
@@ -22,7 +23,11 @@
 namespace {
 
 namespace detail = kluven::real48_detail;
+using real48_reference::ApproachArgument;
+using real48_reference::Approach;
+using real48_reference::Bits;
 using real48_reference::CaseCount;
+using real48_reference::ClosestApproaches;
 using real48_reference::DecodeExactly;
 using real48_reference::FormatRange;
 using real48_reference::RandomReals;
@@ -43,8 +48,6 @@ const Function kFunctions[] = {
     {"sin", detail::Sin, detail::SinFast, detail::SinAccurate, mpfr_sin},
     {"cos", detail::Cos, detail::CosFast, detail::CosAccurate, mpfr_cos},
 };
-
-std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
 
 // Random arguments: any value of the format, the kernel's [pi/4, pi/2), values
 // of a few periods, and huge ones (2^20 up, every exponent alike).
@@ -169,20 +172,10 @@ TEST(SinCos, AgreesWithMpfrOnEdgeValues) {
   }
 }
 
-// Every exponent's closest approach to a multiple of pi/2, found by
-// tools/maths/closest_to_half_pi_multiple.py, on both paths.
-struct Approach {
-  int exponent;
-  std::uint64_t q;  // x = q 2^exponent
-};
-
-const Approach kClosestApproaches[] = {
-#include "closest_to_half_pi_multiple.inc"
-};
-
+// Every exponent's closest approach to a multiple of pi/2, on both paths.
 TEST(SinCos, AgreesWithMpfrAtEachExponentsClosestApproach) {
-  for (const Approach& a : kClosestApproaches) {
-    const double x = std::ldexp(static_cast<double>(a.q), a.exponent);
+  for (const Approach& a : ClosestApproaches()) {
+    const double x = ApproachArgument(a);
     for (const Function& f : kFunctions) {
       const double expected = ReferenceValue(f.mpfr, x);
       EXPECT_EQ(Bits(f.full(x)), Bits(expected)) << f.name << "(" << a.q << " * 2^" << a.exponent << ")";
@@ -250,8 +243,8 @@ TEST(SinCos, LargeReductionStaysWithinItsBound) {
       EXPECT_TRUE(got.withinBound) << m << " * 2^" << e << ": " << why;
     }
   }
-  for (const Approach& a : kClosestApproaches) {
-    const double x = std::ldexp(static_cast<double>(a.q), a.exponent);
+  for (const Approach& a : ClosestApproaches()) {
+    const double x = ApproachArgument(a);
     if (x >= 0x1p20) {
       const Reduction got = CompareLargeReduction(x);
       EXPECT_TRUE(got.quadrantAgrees) << "k mod 4 at the closest approach " << a.q << " * 2^" << a.exponent;

@@ -7,33 +7,22 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "scoped_temp.hpp"
 
 namespace {
 
 // Standard output on a scratch file for the child of a death test.
 class RunTimeOnFile : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_GE(descriptor_ = ::mkstemp(name_), 0); }
-  void TearDown() override {
-    ::close(descriptor_);
-    ::unlink(name_);
-  }
   void StartOnFile() const {
-    ::dup2(descriptor_, 1);
+    ::dup2(file_.descriptor(), 1);
     kluven::rtl::StartRunTime("rtl_test");
   }
-  std::string Contents() const {
-    std::ifstream in(name_, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string Contents() const { return kluven::testing::ReadFile(file_.path()); }
 
-  char name_[32] = "/tmp/kluven-rtl-XXXXXX";
-  int descriptor_ = -1;
+  kluven::testing::ScopedTempFile file_{"kluven-rtl"};
 };
 
 TEST_F(RunTimeOnFile, StatementsReachTheFileAtExit) {

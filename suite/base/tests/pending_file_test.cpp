@@ -8,22 +8,17 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "scoped_temp.hpp"
 
 namespace {
 
 using kluven::suite::PendingFile;
 using kluven::suite::TemporaryKind;
+using kluven::testing::ReadFile;
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  return contents.str();
-}
 
 mode_t ModeOf(const fs::path& path) {
   struct stat status {};
@@ -43,27 +38,14 @@ bool Writes(PendingFile& file, const std::string& path, const std::string& conte
 
 class PendingFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "kluven-pending-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Names() const { return temporary_.Names(); }
   void Make(const std::string& name, mode_t mode) const {
     std::ofstream(folder_ / name) << "old";
     fs::permissions(folder_ / name, static_cast<fs::perms>(mode));
   }
 
-  fs::path folder_;
+  const kluven::testing::ScopedTempFolder temporary_{"kluven-pending"};
+  const fs::path folder_ = temporary_.path();
 };
 
 TEST_F(PendingFileTest, TheFileTakesItsNameOnlyWhenPublished) {

@@ -35,16 +35,16 @@ class BackwardsClock final : public SuiteClock {
 };
 
 TEST(RunSuite, AClockThatGoesBackGivesNoNegativeOrNanTimeAndIsReported) {
-  SuiteOptions options;
-  options.arithmetics = {"double", "real48"};
-  options.iterations = 10;
-  options.passes = 6;
-  options.warmup = 0;
-  options.minTimeSeconds = 0;
-  options.minSampleSeconds = 1e-9;
-  options.seed = 1;
+  TimingPlan plan;
+  plan.arithmetics = {"double", "real48"};
+  plan.iterations = 10;
+  plan.leastRounds = 6;
+  plan.warmupPasses = 0;
+  plan.minTimeSeconds = 0;
+  plan.minSampleSeconds = 1e-9;
+  plan.seed = 1;
   BackwardsClock clock;
-  const SuiteReport report = RunSuite(options, false, clock);
+  const SuiteReport report = RunSuite(plan, false, clock);
   EXPECT_GE(report.clockStepsBack, 1);
   bool warned = false;
   for (const Warning& w : report.warnings) {

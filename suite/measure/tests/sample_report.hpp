@@ -33,9 +33,9 @@ inline SuiteReport SampleReport() {
   h.load5 = 0.25;
   h.load15 = 0.125;
   h.hypervisor = false;
-  report.iterations = 2500;
-  report.passes = 9;
-  report.warmup = 2;
+  report.plan.iterations = 2500;
+  report.plan.leastRounds = 9;
+  report.plan.warmupPasses = 2;
   report.rounds = 9;
   report.seed = 18446744073709551615ULL;
   report.clockResolutionNs = 20;

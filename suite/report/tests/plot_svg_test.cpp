@@ -14,7 +14,7 @@ using namespace kluven::suite;
 
 SuiteReport ReportWith(const std::vector<std::pair<std::string, std::vector<double>>>& lines) {
   SuiteReport report;
-  report.iterations = static_cast<std::int32_t>(lines.front().second.size());
+  report.plan.iterations = static_cast<std::int32_t>(lines.front().second.size());
   for (const auto& [name, errors] : lines) {
     ArithmeticResult result;
     result.name = name;
@@ -70,7 +70,7 @@ TEST(PlotSvg, BreaksTheLineWhereTheErrorIsZero) {
 
 TEST(PlotSvg, PutsEachColumnAtTheMiddleOfItsIterations) {
   SuiteReport report = ReportWith({{"float", {1e-3, 1e-2, 1.0}}});
-  report.iterations = 300;  // 100 iterations a column: middles 50.5, 150.5, 250.5 of 1..300
+  report.plan.iterations = 300;  // 100 iterations a column: middles 50.5, 150.5, 250.5 of 1..300
   const auto paths = Paths(PlotSvg(report));
   ASSERT_EQ(paths.size(), 1U);
   EXPECT_EQ(paths[0], "M196.0 480.0 L410.0 336.7 L624.0 50.0");

@@ -1,10 +1,10 @@
 // The --steps formats over one small report: an arithmetic with an error,
 // one without (its shares undefined), a skipped arithmetic's note, and a
 // host whose fields hold a comma, a quote, a bar and an underscore.
-#include "suite/report/format_steps_csv.hpp"
-#include "suite/report/format_steps_json.hpp"
-#include "suite/report/format_steps_markdown.hpp"
-#include "suite/report/format_steps_table.hpp"
+#include "suite/report/format_csv.hpp"
+#include "suite/report/format_json.hpp"
+#include "suite/report/format_markdown.hpp"
+#include "suite/report/format_table.hpp"
 #include "suite/report/plot_steps_svg.hpp"
 #include "suite/steps/steps_report.hpp"
 
@@ -65,7 +65,7 @@ StepsReport SampleReport() {
 }
 
 TEST(StepsCsv, OneRowPerArithmeticAndStepWithTheHostOnEach) {
-  const std::string csv = FormatStepsCsv(SampleReport());
+  const std::string csv = FormatCsv(SampleReport());
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 2 * 9) << "a header, nine rows each, none for the note";
   EXPECT_TRUE(csv.starts_with(
       "arithmetic,precision_bits,reference_bits,error,interaction,interaction_share,interaction_replayed,"
@@ -84,7 +84,7 @@ TEST(StepsCsv, OneRowPerArithmeticAndStepWithTheHostOnEach) {
 }
 
 TEST(StepsJson, StepsNestedUnderTheirArithmeticNullForUndefinedSharesNotesListed) {
-  const std::string json = FormatStepsJson(SampleReport());
+  const std::string json = FormatJson(SampleReport());
   const struct {
     const char* pattern;
     const char* why;
@@ -109,7 +109,7 @@ TEST(StepsJson, StepsNestedUnderTheirArithmeticNullForUndefinedSharesNotesListed
 
 TEST(StepsTable, SummaryThenEachArithmeticTheNoteOnlyForStandardError) {
   const StepsReport report = SampleReport();
-  const std::string table = FormatStepsTable(report);
+  const std::string table = FormatTable(report);
   const struct {
     const char* pattern;
     const char* why;
@@ -130,7 +130,7 @@ TEST(StepsTable, SummaryThenEachArithmeticTheNoteOnlyForStandardError) {
 }
 
 TEST(StepsMarkdown, TablesTheHostEscapedAndTheNote) {
-  const std::string markdown = FormatStepsMarkdown(SampleReport());
+  const std::string markdown = FormatMarkdown(SampleReport());
   EXPECT_TRUE(std::regex_search(markdown, std::regex("\n\\| arithmetic \\| bits \\|.*\n\\| --- \\| ---: \\|")))
       << markdown;
   EXPECT_TRUE(std::regex_search(markdown, std::regex("\n### real48: 40 bits, reference 110 bits.*\n\n\\| step \\|")))

@@ -71,14 +71,4 @@ std::string Numbers(const std::vector<double>& numbers) {
   return text + "]";
 }
 
-std::string HostObject(const HostInfo& host, int depth) {
-  return Object({{"processor", String(host.processor)},
-                 {"compiler", String(host.compiler)},
-                 {"build_type", String(host.buildType)},
-                 {"build_flags", String(host.buildFlags)},
-                 {"c_library", String(host.cLibrary)},
-                 {"date_utc", String(host.dateUtc)}},
-                depth);
-}
-
 }  // namespace kluven::suite::json

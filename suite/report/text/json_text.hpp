@@ -3,8 +3,6 @@
 // absent or not finite, objects one member a line or all on one.
 #pragma once
 
-#include "suite/measure/host_info.hpp"
-
 #include <optional>
 #include <string>
 #include <utility>
@@ -28,8 +26,5 @@ std::string Array(const std::vector<std::string>& values, int depth);
 
 // Numbers on one line, 17 significant digits each (null where not finite).
 std::string Numbers(const std::vector<double>& numbers);
-
-// The host block, at nesting depth `depth`.
-std::string HostObject(const HostInfo& host, int depth);
 
 }  // namespace kluven::suite::json

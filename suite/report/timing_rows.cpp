@@ -1,6 +1,5 @@
-#include "suite/report/report_rows.hpp"
+#include "suite/report/timing_rows.hpp"
 
-#include "suite/base/text_columns.hpp"
 #include "suite/report/report.hpp"
 
 #include <optional>
@@ -37,36 +36,20 @@ std::string Optional(const std::optional<double>& x, const char* format) {
 }  // namespace
 
 std::string RunSummary(const SuiteReport& report) {
-  return std::to_string(report.iterations) + " iterations from 1, " + std::to_string(report.rounds) +
+  return std::to_string(report.plan.iterations) + " iterations from 1, " + std::to_string(report.rounds) +
          " rounds" + (report.processors > 1 ? " over " + std::to_string(report.processors) + " processors in turn" : "") +
-         " after " + std::to_string(report.warmup) + " warm-up passes, seed " + std::to_string(report.seed);
+         " after " + std::to_string(report.plan.warmupPasses) + " warm-up passes, seed " + std::to_string(report.seed);
 }
 
-std::vector<std::pair<std::string, std::string>> HostLines(const SuiteReport& report) {
-  const HostInfo& h = report.host;
-  std::string frequency = h.governor ? "governor " + *h.governor : "governor not readable";
-  frequency += h.megahertz ? Printed(", %.0f MHz", *h.megahertz) : ", MHz not readable";
-  const std::string load =
-      h.load1 ? Printed("%.2f", *h.load1) + " " + Printed("%.2f", *h.load5) + " " + Printed("%.2f", *h.load15)
-              : "not readable";
-  const std::string hypervisor = h.hypervisor ? (*h.hypervisor ? "yes" : "no") : "cannot tell";
+LabelledLines HostAndTimingLines(const SuiteReport& report) {
   std::string timing = "clock resolution " + Printed("%.0f", report.clockResolutionNs) + " ns, samples of at least " +
                        Time(report.minSampleNs, report.timeUnit) + " " + UnitName(report.timeUnit) +
                        (report.equalSamples ? ", each as long as the longest arithmetic's" : "");
-  timing += report.minTimeSeconds > 0 ? Printed(", rounds for at least %g s", report.minTimeSeconds) : "";
+  timing += report.plan.minTimeSeconds > 0 ? Printed(", rounds for at least %g s", report.plan.minTimeSeconds) : "";
   const std::string counters =
       report.countersUnavailable.empty() ? "cycles and instructions (user space)" : "none: " + report.countersUnavailable;
-  std::vector<std::pair<std::string, std::string>> lines = {{"processor", h.processor},
-          {"processors", std::to_string(h.onlineProcessors) + " online, this process on " + h.affinity},
-          {"frequency", frequency},
-          {"load", load},
-          {"system", h.kernel + ", host " + h.hostName + ", hypervisor " + hypervisor},
-          {"compiler", h.compiler},
-          {"build", h.buildType + ", flags " + h.buildFlags},
-          {"C library", h.cLibrary},
-          {"date", h.dateUtc},
-          {"timing", timing},
-          {"counters", counters}};
+  LabelledLines lines = HostLines(report.host);
+  lines.insert(lines.end(), {{"timing", timing}, {"counters", counters}});
   if (const std::string plugins = PluginList(report, " from "); !plugins.empty()) {
     lines.emplace_back("plugins", plugins + ", through the plugin interface");
   }

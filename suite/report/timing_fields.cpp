@@ -1,35 +1,8 @@
-#include "suite/report/report_fields.hpp"
+#include "suite/report/timing_fields.hpp"
 
-#include "suite/arithmetics/exact_number.hpp"
-
-#include <cmath>
 #include <string>
-#include <utility>
 
 namespace kluven::suite {
-
-Field TextField(std::string name, std::string text, std::string group) {
-  return {std::move(group), std::move(name), std::move(text), true, false};
-}
-
-Field OptionalTextField(std::string name, std::optional<std::string> text, std::string group) {
-  return {std::move(group), std::move(name), text.value_or(""), text.has_value(), !text};
-}
-
-Field NumberField(std::string name, std::optional<double> x, std::string group) {
-  const bool absent = !x || !std::isfinite(*x);
-  return {std::move(group), std::move(name), absent ? "" : ExactNumber(*x), false, absent};
-}
-
-Field IntegerField(std::string name, std::optional<std::int64_t> n, std::string group) {
-  return {std::move(group), std::move(name), n ? std::to_string(*n) : "", false, !n};
-}
-
-Field BooleanField(std::string name, std::optional<bool> b, std::string group) {
-  return {std::move(group), std::move(name), b ? (*b ? "true" : "false") : "", false, !b};
-}
-
-std::string FlatName(const Field& field) { return field.group.empty() ? field.name : field.group + "_" + field.name; }
 
 std::vector<Field> ProgramFields(const SuiteReport& report) {
   return {IntegerField("schema_version", kSchemaVersion), TextField("program", "kluven_suite"),
@@ -40,12 +13,12 @@ std::vector<Field> RunFields(const SuiteReport& report) {
   const std::string run = "run";
   Field seed = IntegerField("seed", 0, run);
   seed.text = std::to_string(report.seed);  // all 64 bits
-  std::vector<Field> fields = {IntegerField("iterations", report.iterations, run),
-          IntegerField("passes", report.passes, run),
-          IntegerField("warmup", report.warmup, run),
+  std::vector<Field> fields = {IntegerField("iterations", report.plan.iterations, run),
+          IntegerField("passes", report.plan.leastRounds, run),
+          IntegerField("warmup", report.plan.warmupPasses, run),
           IntegerField("rounds", report.rounds, run),
           IntegerField("processors", report.processors, run),
-          NumberField("min_time_s", report.minTimeSeconds, run),
+          NumberField("min_time_s", report.plan.minTimeSeconds, run),
           NumberField("min_sample_ns", report.minSampleNs, run),
           BooleanField("equal_samples", report.equalSamples, run),
           NumberField("clock_resolution_ns", report.clockResolutionNs, run),
@@ -60,27 +33,6 @@ std::vector<Field> RunFields(const SuiteReport& report) {
     fields.push_back(TextField("plugins", plugins, run));
   }
   return fields;
-}
-
-std::vector<Field> HostFields(const HostInfo& h) {
-  const std::string host = "host";
-  return {TextField("processor", h.processor, host),
-          TextField("compiler", h.compiler, host),
-          TextField("build_type", h.buildType, host),
-          TextField("build_flags", h.buildFlags, host),
-          TextField("c_library", h.cLibrary, host),
-          TextField("date_utc", h.dateUtc, host),
-          TextField("name", h.hostName, host),
-          TextField("kernel", h.kernel, host),
-          IntegerField("online_processors", h.onlineProcessors, host),
-          TextField("affinity", h.affinity, host),
-          IntegerField("affinity_count", h.affinityCount, host),
-          OptionalTextField("governor", h.governor, host),
-          NumberField("mhz", h.megahertz, host),
-          NumberField("load_1min", h.load1, host),
-          NumberField("load_5min", h.load5, host),
-          NumberField("load_15min", h.load15, host),
-          BooleanField("hypervisor", h.hypervisor, host)};
 }
 
 std::vector<Field> ResultFields(const ArithmeticResult& r) {

@@ -1,10 +1,10 @@
-// The report's figures as named fields, the one list that both the JSON and
-// the CSV formats write: JSON nests a field's group as an object ("pass_ns":
+// A report's figures as named fields, the one list that its JSON and CSV
+// both write: JSON nests a field's group as an object ("pass_ns":
 // {"median": ...}), CSV joins group and name with '_' ("pass_ns_median"),
 // so CSV columns and flattened JSON names are the same.
 #pragma once
 
-#include "suite/measure/suite_report.hpp"
+#include "suite/report/text/json_text.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -30,9 +30,14 @@ Field BooleanField(std::string name, std::optional<bool> b, std::string group = 
 // The name CSV gives the field.
 std::string FlatName(const Field& field);
 
-std::vector<Field> ProgramFields(const SuiteReport& report);  // schema_version, program, version
-std::vector<Field> RunFields(const SuiteReport& report);      // the group "run"
-std::vector<Field> HostFields(const HostInfo& host);           // the group "host"
-std::vector<Field> ResultFields(const ArithmeticResult& result);
+// A CSV line of the fields' names, or of their values (empty where absent).
+std::string CsvNames(const std::vector<Field>& fields);
+std::string CsvValues(const std::vector<Field>& fields);
+
+// The fields as JSON members; the fields of one group, which follow each
+// other, become one object on one line under the group's name.
+json::Members JsonMembers(const std::vector<Field>& fields);
+// The fields as one object, their groups left out, at nesting depth `depth`.
+std::string JsonObject(const std::vector<Field>& fields, int depth);
 
 }  // namespace kluven::suite

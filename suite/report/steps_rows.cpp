@@ -1,6 +1,4 @@
-#include "suite/steps/steps_cells.hpp"
-
-#include "suite/base/text_columns.hpp"
+#include "suite/report/steps_rows.hpp"
 
 namespace kluven::suite {
 namespace {
@@ -9,8 +7,8 @@ std::string Ulps(double x) { return Printed(x < 1000 ? "%.3f" : "%.4g", x); }
 
 }  // namespace
 
-std::vector<Cells> SummaryRows(const StepsReport& report) {
-  std::vector<Cells> rows = {{"arithmetic", "bits", "A - (N+1)", "largest error", "ulp", "largest part", "alone",
+Rows SummaryRows(const StepsReport& report) {
+  Rows rows = {{"arithmetic", "bits", "A - (N+1)", "largest error", "ulp", "largest part", "alone",
                               "replayed", "interaction", "replayed"}};
   for (const ArithmeticSteps& r : report.results) {
     const StepFigures& local = LargestLocalError(r);
@@ -23,8 +21,8 @@ std::vector<Cells> SummaryRows(const StepsReport& report) {
   return rows;
 }
 
-std::vector<Cells> StepRows(const ArithmeticSteps& r) {
-  std::vector<Cells> rows = {{"step", "max ulp", "mean ulp", "correctly rounded", "alone A - (N+1)", "share",
+Rows StepRows(const ArithmeticSteps& r) {
+  Rows rows = {{"step", "max ulp", "mean ulp", "correctly rounded", "alone A - (N+1)", "share",
                               "replayed", "share", "worst at", "worst input"}};
   for (const StepFigures& f : r.steps) {
     rows.push_back({StepName(f.step), Ulps(f.maxUlp), Ulps(f.meanUlp), PercentText(f.correctlyRounded, 2),
