@@ -53,8 +53,10 @@ static int sine(void* r, const void* x) { return set(r, sin(value(x))); }
 #endif
 static int cosine(void* r, const void* x) { return set(r, cos(value(x))); }
 static int exact_text(char* text, size_t capacity, const void* x) {
-#ifdef PLUGIN_DECIMAL_TEXT
+#if defined(PLUGIN_DECIMAL_TEXT)
   snprintf(text, capacity, "%.3f units", value(x));
+#elif defined(PLUGIN_DOUBLED_TEXT)
+  snprintf(text, capacity, "%a", 2 * value(x));
 #else
   snprintf(text, capacity, "%a", value(x));
 #endif
