@@ -182,6 +182,20 @@ TEST(PluginFaults, EndTheRunAsTheBuiltInArithmeticsFaultsDo) {
   }
 }
 
+// Past the check, a text MPFR cannot read ends the run before anything is
+// written: no figure can be made from it.
+TEST(PluginFaults, AnUnreadableTextInTheRunEndsItWithStatusTwo) {
+  const std::string list = "plugin:" + TestPlugin("text_later");
+  for (const RunResult& run : {Timed(list, "json", 10), Steps(list, "json", 10)}) {
+    EXPECT_TRUE(run.exited && run.exitStatus == 2) << run.exitStatus << " " << run.standardError;
+    EXPECT_TRUE(std::regex_match(run.standardError,
+                                 std::regex("kluven_suite: plugin text-later: the exact text '[0-9.]+ units' of a "
+                                            "value is not a number MPFR reads\n")))
+        << run.standardError;
+    EXPECT_EQ(run.standardOutput, "");
+  }
+}
+
 // ln one ulp off, every other function as the good plugin's: the ln row
 // alone shows it.
 TEST(PluginSteps, AWrongLnShowsInTheLnRowOnly) {

@@ -57,6 +57,8 @@ static int exact_text(char* text, size_t capacity, const void* x) {
   snprintf(text, capacity, "%.3f units", value(x));
 #elif defined(PLUGIN_DOUBLED_TEXT)
   snprintf(text, capacity, "%a", 2 * value(x));
+#elif defined(PLUGIN_TEXT_OF_WHOLE_NUMBERS_ONLY)
+  snprintf(text, capacity, value(x) == floor(value(x)) ? "%a" : "%.3f units", value(x));
 #else
   snprintf(text, capacity, "%a", value(x));
 #endif
