@@ -15,11 +15,6 @@
 
 namespace kluven::suite {
 
-PluginTables& CurrentPlugin() {
-  thread_local PluginTables tables;
-  return tables;
-}
-
 void ReportPluginFault(int fault, const void* function) {
   const auto error = fault == KLUVEN_ARITHMETIC_DIVISION_BY_ZERO || fault == KLUVEN_ARITHMETIC_OVERFLOW
                          ? static_cast<RunError>(fault)

@@ -32,8 +32,10 @@ struct PluginTables {
   const kluven_double_maths* doubleMaths = nullptr;
 };
 
-// The calling thread's tables in force.
-PluginTables& CurrentPlugin();
+// The calling thread's tables in force; inline, so that an operation reads
+// them without a call.
+inline thread_local PluginTables pluginTablesInForce;
+inline PluginTables& CurrentPlugin() { return pluginTablesInForce; }
 
 class PluginScope {
  public:
