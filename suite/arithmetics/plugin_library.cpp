@@ -1,3 +1,6 @@
+// Plugins need MPFR, which reads their values' exact texts: without it the
+// suite has no plugin arithmetic (arithmetic_plugin.cpp) and this is empty.
+#if defined(KLUVEN_SUITE_HAS_MPFR)
 #include "suite/arithmetics/plugin_library.hpp"
 
 #include "real48/run_error.hpp"
@@ -209,3 +212,4 @@ const PluginLibrary* LoadPlugin(const std::string& path, std::string& problem) {
 }
 
 }  // namespace kluven::suite
+#endif
