@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -286,6 +287,18 @@ TEST(PluginRows, AreInEveryFormatAndSayTheyCameThroughTheInterface) {
     named = named || benchmark.at("run_name") == "kluven_suite/test-double";
   }
   EXPECT_TRUE(named);
+
+  // A saved report with plugin rows is a baseline like any other.
+  const fs::path baseline = fs::temp_directory_path() / ("kluven-plugin-baseline-" + std::to_string(getpid()) + ".json");
+  {
+    std::ofstream(baseline) << Timed(list, "json").standardOutput;
+  }
+  const RunResult compared = RunSuite({"--arith", list, "--iterations", "100", "--passes", "2", "--warmup", "0",
+                                       "--min-time", "0", "--quiet", "--format", "json", "--compare", baseline.string()});
+  fs::remove(baseline);
+  const json comparisons = Parsed(compared).at("comparison").at("results");
+  ASSERT_EQ(comparisons.size(), 2U) << compared.standardOutput;
+  EXPECT_EQ(comparisons[1].at("arithmetic"), "test-double");
 
   const std::string note = "through the plugin interface, from " + path;
   const json steps = Parsed(Steps(list, "json", 20));
