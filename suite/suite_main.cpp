@@ -140,6 +140,8 @@ bool RunTimedMode(const TimingPlan& timing, const OutputPlan& output, bool progr
   HostChildRunner runner;
   SuiteReport report;
   if (!RunTimed(timing, output, progressWanted, runner, self, baseline, report, problem)) {
+    run.status = runner.FailedStatus();
+    run.warnings = runner.FailedError();
     return false;
   }
   run = {Rendered(report, output.format), output.plot.empty() ? "" : PlotSvg(report), "", WarningLines(report.warnings),
@@ -186,6 +188,11 @@ int SuiteMain(int argc, char** argv) {
     run = RunStepsMode(plan.steps, plan.output, progressWanted);
   } else if (!RunTimedMode(plan.timing, plan.output, progressWanted, SelfPath(argv[0]), compared ? &baseline : nullptr,
                            run, problem)) {
+    // A child that ended with its own status ends the run as it would have alone.
+    if (run.status != 0) {
+      std::fputs(run.warnings.c_str(), stderr);
+      return run.status;
+    }
     return Fail(problem);
   }
   std::fputs(run.notes.c_str(), stderr);

@@ -471,15 +471,15 @@ TEST(KluvenSuiteProcesses, PooledAndHeadToHeadWithAScriptThatRunsAnotherBuild) {
     GTEST_SKIP() << pooled.standardError;
   }
   EXPECT_NE(pooled.standardOutput.find("\"processes\": [3, 3, 3]"), std::string::npos) << pooled.standardOutput;
-  // The other build: the same program at ten times the iterations (the
-  // last value given wins), so this one is certainly faster per pass.
+  // The other build: the same program at a hundred times the iterations
+  // (the last value given wins), so this one is certainly faster per pass.
   const fs::path other = folder / "other build";
-  std::ofstream(other) << "#!/bin/sh\nexec '" << KLUVEN_SUITE_PATH << "' \"$@\" --iterations 1000\n";
+  std::ofstream(other) << "#!/bin/sh\nexec '" << KLUVEN_SUITE_PATH << "' \"$@\" --iterations 10000\n";
   fs::permissions(other, fs::perms::owner_all);
-  const RunResult against = RunSuite(Quick({"--processes", "2", "--against", other, "--fail-on-slowdown"}));
+  const RunResult against = RunSuite(Quick({"--processes", "3", "--against", other, "--fail-on-slowdown"}));
   EXPECT_EQ(against.exitStatus, 0) << against.standardError;
   EXPECT_NE(against.standardOutput.find("head to head"), std::string::npos) << against.standardOutput;
-  const std::regex row("\ndouble +[0-9.]+ +[0-9.]+ +-[0-9.]+ % +\\[.*\\] +faster +1.0 % +2 process pairs\n");
+  const std::regex row("\ndouble +[0-9.]+ +[0-9.]+ +-[0-9.]+ % +\\[.*\\] +faster +1.0 % +3 process pairs\n");
   EXPECT_TRUE(std::regex_search(against.standardOutput, row)) << against.standardOutput;
   const RunResult missing = RunSuite(Quick({"--processes", "2", "--against", folder / "none"}));
   EXPECT_EQ(missing.exitStatus, 1);

@@ -117,6 +117,10 @@ bool HostChildRunner::Run(const std::vector<std::string>& arguments, std::string
   std::rewind(errors);
   const std::string said = ReadAll(fileno(errors));
   std::fclose(errors);
+  if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+    failedStatus_ = WEXITSTATUS(status);
+    failedError_ = said;
+  }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     problem = arguments.front() + (WIFEXITED(status) ? " ended with status " + std::to_string(WEXITSTATUS(status))
                                                       : std::string(" was ended by a signal")) +

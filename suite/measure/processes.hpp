@@ -29,10 +29,18 @@ class ChildRunner {
 };
 
 // The host's: posix_spawnp, standard output through a pipe, standard error
-// kept for the problem.
+// kept for the problem. A child that ended with a status of its own (a
+// fault of an arithmetic, bad input) leaves its status and standard error,
+// for the run to end as the child did.
 class HostChildRunner final : public ChildRunner {
  public:
   bool Run(const std::vector<std::string>& arguments, std::string& output, std::string& problem) override;
+  int FailedStatus() const { return failedStatus_; }  // 0 while no child failed so
+  const std::string& FailedError() const { return failedError_; }
+
+ private:
+  int failedStatus_ = 0;
+  std::string failedError_;
 };
 
 // The arguments of one child: `program` with the options that shape the

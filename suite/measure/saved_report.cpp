@@ -95,6 +95,20 @@ void ReadHost(const Json& host, HostInfo& h) {
   h.load5 = OptionalNumber(host, "load_5min");
   h.load15 = OptionalNumber(host, "load_15min");
 }
+// "name=path; name=path": the rows that came through the plugin interface.
+void ReadPluginPaths(const std::string& list, SuiteReport& report) {
+  for (std::size_t start = 0; start < list.size();) {
+    const std::size_t end = std::min(list.find("; ", start), list.size());
+    const std::string entry = list.substr(start, end - start);
+    const std::size_t equals = entry.find('=');
+    for (ArithmeticResult& r : report.results) {
+      if (equals != std::string::npos && r.name == entry.substr(0, equals)) {
+        r.pluginPath = entry.substr(equals + 1);
+      }
+    }
+    start = end + 2;
+  }
+}
 #endif
 
 }  // namespace
@@ -145,6 +159,9 @@ bool ReadReport(const std::string& json, SuiteReport& report, std::string& probl
       return false;
     }
     report.results.push_back(std::move(r));
+  }
+  if (parsed.contains("run") && parsed["run"].is_object()) {
+    ReadPluginPaths(TextOr(parsed["run"], "plugins"), report);
   }
   if (parsed.contains("processes") && AllNumbers(parsed["processes"])) {
     report.processRounds = parsed["processes"].get<std::vector<int>>();
