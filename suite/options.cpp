@@ -1,6 +1,7 @@
 #include "suite/options.hpp"
 
 #include "suite/arithmetics/arithmetic.hpp"
+#include "suite/base/number_text.hpp"
 #include "suite/base/quoted.hpp"
 #include "suite/steps/step_analysis.hpp"
 
@@ -209,8 +210,9 @@ bool ParseFileName(const char* optionName, const char* text, std::string& name, 
   return true;
 }
 
-// The options of timing and comparison; false when `id` is not one of them
-// or its value is bad.
+// The options only timing takes (its seed, durations and spread, the unit
+// of its times, the comparison); false when `id` is not one of them or its
+// value is bad.
 bool ApplyTimingOption(int id, const char* value, CommandLine& options, std::string& problem) {
   double seconds = 0;
   std::uint64_t seed = 0;
@@ -365,11 +367,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
 
 namespace {
 
-std::string ExactSeconds(double seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", seconds);
-  return text;
-}
+std::string ExactSeconds(double seconds) { return Printed("%g", seconds); }
 
 }  // namespace
 

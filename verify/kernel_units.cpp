@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "kernel/kernel.hpp"
 #include "real48/real48.hpp"
 
 namespace kluven::verify {
@@ -21,27 +22,34 @@ std::optional<Unit> UnitOf(Function fn, double x, int slice_bits) {
 }
 
 std::vector<Unit> KernelUnits(int slice_bits) {
-  constexpr int kIterations = 2500;
   std::vector<Unit> units;
   std::set<Unit> seen;
-  auto add = [&](Function fn, Real48 x) {
+  auto add = [&](Function fn, const Real48& x) {
     const std::optional<Unit> unit = UnitOf(fn, x.ToDouble(), slice_bits);
     if (unit && seen.insert(*unit).second) {
       units.push_back(*unit);
     }
   };
+  const auto arguments = [&add](KernelStep step, const Real48& result, const Real48& x, const Real48&) {
+    switch (step) {
+      case KernelStep::Ln:
+        add(Function::kLn, x);
+        break;
+      case KernelStep::Exp:
+        add(Function::kExp, x);
+        break;
+      case KernelStep::Arctan:
+        add(Function::kArctan, x);
+        add(Function::kSin, result);
+        add(Function::kCos, result);
+        break;
+      default:
+        break;
+    }
+  };
   Real48 a = 1;
-  for (int i = 0; i < kIterations; ++i) {
-    const Real48 r = sqrt(a * a);
-    add(Function::kLn, r);
-    const Real48 l = ln(r);
-    add(Function::kExp, l);
-    const Real48 e = exp(l);
-    add(Function::kArctan, e);
-    const Real48 t = arctan(e);
-    add(Function::kSin, t);
-    add(Function::kCos, t);
-    a = sin(t) / cos(t) + Real48(1);
+  for (std::int32_t i = 0; i < kKernelIterations; ++i) {
+    a = IterateKernel(a, arguments);
   }
   return units;
 }

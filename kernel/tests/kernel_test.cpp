@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -70,3 +71,43 @@ TEST(Tangent, DividesSineByCosine) {
 }
 
 }  // namespace
+
+TEST(IterateKernel, IsAnIterationOfRunKernelStepForStep) {
+  recording::Log.clear();
+  kluven::IterateKernel(Number(1));
+  EXPECT_EQ(recording::Log, kOneIteration);
+  for (const std::int32_t n : {1, 2500}) {
+    double a = 1;
+    for (std::int32_t i = 0; i < n; ++i) {
+      a = kluven::IterateKernel(a);
+    }
+    EXPECT_EQ(a, kluven::RunKernel(n, 1.0, kluven::Tangent)) << "n = " << n << ": bit for bit";
+  }
+}
+
+TEST(IterateKernel, HandsEachStepItsOperandsAndGoesOnFromTheResultTheObserverLeaves) {
+  using kluven::KernelStep;
+  struct Seen {
+    KernelStep step;
+    double result, x, y;
+  };
+  std::vector<Seen> seen;
+  const double next = kluven::IterateKernel(1.0, [&seen](KernelStep step, double& result, double x, double y) {
+    seen.push_back({step, result, x, y});
+    if (step == KernelStep::Sqrt) {
+      result = 3;  // the rest of the chain goes on from 3
+    }
+  });
+  const KernelStep order[] = {KernelStep::Square, KernelStep::Sqrt,   KernelStep::Ln,
+                              KernelStep::Exp,    KernelStep::Arctan, KernelStep::Cos,
+                              KernelStep::Sin,    KernelStep::Divide, KernelStep::PlusOne};
+  ASSERT_EQ(seen.size(), std::size(order));
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].step, order[i]) << i;
+  }
+  EXPECT_EQ(seen[2].x, 3) << "ln of the result as the observer left it";
+  EXPECT_EQ(seen[7].x, seen[6].result) << "the sine over";
+  EXPECT_EQ(seen[7].y, seen[5].result) << "the cosine";
+  EXPECT_EQ(seen[8].y, 1);
+  EXPECT_NEAR(next, 4, 1e-14);
+}

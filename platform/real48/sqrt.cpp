@@ -1,4 +1,4 @@
-// Square root, the exact path (the inline SqrtWord in real48.hpp takes the
+// Square root, the exact path (the inline SqrtValue in real48.hpp takes the
 // double square root when it is not a 40-bit midpoint): the integer square
 // root of the significand scaled to 85 bits, with its remainder as the
 // sticky bit, rounded once. The double square root only seeds the integer

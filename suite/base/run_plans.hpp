@@ -3,6 +3,7 @@
 // plan for where and how its report goes.
 #pragma once
 
+#include "kernel/kernel.hpp"
 #include "suite/base/time_unit.hpp"
 
 #include <cstdint>
@@ -14,7 +15,7 @@ namespace kluven::suite {
 
 // A pass is one run of the kernel's N iterations; a round times one sample
 // of every arithmetic.
-inline constexpr std::int32_t kDefaultIterations = 2500;
+inline constexpr std::int32_t kDefaultIterations = kKernelIterations;
 inline constexpr int kDefaultLeastRounds = 15;
 inline constexpr int kDefaultWarmupPasses = 2;
 inline constexpr double kDefaultMinTimeSeconds = 1;
@@ -26,12 +27,12 @@ struct TimingPlan {
   std::vector<std::string> arithmetics;  // checked names
   std::int32_t iterations = kDefaultIterations;
   int leastRounds = kDefaultLeastRounds;
-  int warmupPasses = kDefaultWarmupPasses;  // untimed, of each arithmetic
+  int warmupPasses = kDefaultWarmupPasses;         // untimed, of each arithmetic
   double minTimeSeconds = kDefaultMinTimeSeconds;  // the rounds last at least this long
-  std::optional<double> minSampleSeconds;  // absent: 5 ms at least, lengthened to the longest arithmetic's
-  std::optional<std::uint64_t> seed;       // absent: drawn at the start, and reported
-  bool spread = true;                      // rounds in turn on every processor the process may use
-  bool trajectories = false;               // each arithmetic's error after every iteration, for the plot
+  std::optional<double> minSampleSeconds;          // absent: 5 ms at least, lengthened to the longest arithmetic's
+  std::optional<std::uint64_t> seed;               // absent: drawn at the start, and reported
+  bool spread = true;                              // rounds in turn on every processor the process may use
+  bool trajectories = false;                       // each arithmetic's error after every iteration, for the plot
 };
 
 // Each step's error and share of the final error, instead of timing.
@@ -45,9 +46,9 @@ enum class Format { Table, Csv, Json, Markdown, GbenchJson };
 struct OutputPlan {
   Format format = Format::Table;
   TimeUnit timeUnit = TimeUnit::Microseconds;
-  std::string output;          // empty: standard output
-  std::string plot;            // empty: no plot
-  std::string baseline;        // a saved JSON report to compare with; empty: none
+  std::string output;           // empty: standard output
+  std::string plot;             // empty: no plot
+  std::string baseline;         // a saved JSON report to compare with; empty: none
   bool failOnSlowdown = false;  // exit status 3 when an arithmetic is significantly slower
   bool progress = true;         // a progress line on a terminal
 };

@@ -1,7 +1,6 @@
 #include "suite/base/text_columns.hpp"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace kluven::suite {
 
@@ -35,12 +34,6 @@ std::string LabelledText(const LabelledLines& lines) {
     text += value;
     text += '\n';
   }
-  return text;
-}
-
-std::string Printed(const char* format, double x) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, x);
   return text;
 }
 

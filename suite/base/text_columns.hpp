@@ -21,7 +21,4 @@ using LabelledLines = std::vector<std::pair<std::string, std::string>>;
 // Each label in a column of 11 (and a space after a longer one), then its text.
 std::string LabelledText(const LabelledLines& lines);
 
-// `x` with the printf `format`.
-std::string Printed(const char* format, double x);
-
 }  // namespace kluven::suite

@@ -1,6 +1,6 @@
 #include "suite/measure/warnings.hpp"
 
-#include "suite/base/text_columns.hpp"
+#include "suite/base/number_text.hpp"
 
 #include <algorithm>
 #include <cmath>

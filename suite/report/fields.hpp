@@ -16,7 +16,7 @@ namespace kluven::suite {
 struct Field {
   std::string group;  // empty: a member of its own
   std::string name;
-  std::string text;   // the value: a string's text, or a number's digits
+  std::string text;  // the value: a string's text, or a number's digits
   bool isString = false;
   bool isNull = false;  // absent or not finite
 };

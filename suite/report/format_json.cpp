@@ -1,4 +1,4 @@
-// JSON, schema_version 2 (the README has the schema): strings escaped,
+// JSON, schema_version 2 (docs/suite.md has the schema): strings escaped,
 // numbers with 17 significant digits, null where a figure is absent or not
 // finite; every sample's time; the warnings as a list.
 //
@@ -26,19 +26,21 @@ std::string ResultObject(const ArithmeticResult& r) {
 }
 
 std::string WarningObject(const Warning& w) {
-  return json::Object({{"kind", json::String(KindName(w.kind))}, {"figure", json::String(w.figure)}, {"advice", json::String(w.advice)}},
-                json::kOneLine);
+  return json::Object({{"kind", json::String(KindName(w.kind))},
+                       {"figure", json::String(w.figure)},
+                       {"advice", json::String(w.advice)}},
+                      json::kOneLine);
 }
 
 std::string ComparisonObject(const Comparison& c) {
   return json::Object({{"arithmetic", json::String(c.name)},
-                 {"baseline_median_ns", json::Number(c.baselineMedianNs)},
-                 {"median_ns", json::Number(c.medianNs)},
-                 {"change", json::Number(c.change)},
-                 {"change_low", json::Number(c.changeInterval.low)},
-                 {"change_high", json::Number(c.changeInterval.high)},
-                 {"verdict", json::String(VerdictText(c.verdict))}},
-                json::kOneLine);
+                       {"baseline_median_ns", json::Number(c.baselineMedianNs)},
+                       {"median_ns", json::Number(c.medianNs)},
+                       {"change", json::Number(c.change)},
+                       {"change_low", json::Number(c.changeInterval.low)},
+                       {"change_high", json::Number(c.changeInterval.high)},
+                       {"verdict", json::String(VerdictText(c.verdict))}},
+                      json::kOneLine);
 }
 
 using json::Array;
@@ -77,7 +79,9 @@ std::string FormatJson(const SuiteReport& report) {
     for (const Comparison& c : report.comparisons) {
       items.push_back(ComparisonObject(c));
     }
-    members.emplace_back("comparison", json::Object({{"baseline", json::String(report.baseline)}, {"results", json::Array(items, 2)}}, 1));
+    members.emplace_back(
+        "comparison",
+        json::Object({{"baseline", json::String(report.baseline)}, {"results", json::Array(items, 2)}}, 1));
   }
   return json::Object(members, 0) + "\n";
 }

@@ -32,7 +32,8 @@ std::string StepsTable(const Rows& rows, const std::string& alignment) {
 std::string HostList(const HostInfo& h) {
   std::string text;
   for (const auto& [label, value] : BuildLines(h)) {
-    text += "- " + label + ": " + (label == "build" ? StepsCell(h.buildType) + ", flags `" + h.buildFlags + "`" : StepsCell(value));
+    text += "- " + label + ": " +
+            (label == "build" ? StepsCell(h.buildType) + ", flags `" + h.buildFlags + "`" : StepsCell(value));
     text += "\n";
   }
   return text;

@@ -1,5 +1,7 @@
 #include "suite/report/host_fields.hpp"
 
+#include "suite/base/number_text.hpp"
+
 namespace kluven::suite {
 
 std::vector<Field> BuildFields(const HostInfo& h, const std::string& group) {
@@ -10,17 +12,13 @@ std::vector<Field> BuildFields(const HostInfo& h, const std::string& group) {
 
 std::vector<Field> HostFields(const HostInfo& h, const std::string& group) {
   std::vector<Field> fields = BuildFields(h, group);
-  fields.insert(fields.end(), {TextField("name", h.hostName, group),
-                               TextField("kernel", h.kernel, group),
-                               IntegerField("online_processors", h.onlineProcessors, group),
-                               TextField("affinity", h.affinity, group),
-                               IntegerField("affinity_count", h.affinityCount, group),
-                               OptionalTextField("governor", h.governor, group),
-                               NumberField("mhz", h.megahertz, group),
-                               NumberField("load_1min", h.load1, group),
-                               NumberField("load_5min", h.load5, group),
-                               NumberField("load_15min", h.load15, group),
-                               BooleanField("hypervisor", h.hypervisor, group)});
+  fields.insert(fields.end(),
+                {TextField("name", h.hostName, group), TextField("kernel", h.kernel, group),
+                 IntegerField("online_processors", h.onlineProcessors, group), TextField("affinity", h.affinity, group),
+                 IntegerField("affinity_count", h.affinityCount, group),
+                 OptionalTextField("governor", h.governor, group), NumberField("mhz", h.megahertz, group),
+                 NumberField("load_1min", h.load1, group), NumberField("load_5min", h.load5, group),
+                 NumberField("load_15min", h.load15, group), BooleanField("hypervisor", h.hypervisor, group)});
   return fields;
 }
 

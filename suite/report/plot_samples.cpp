@@ -1,5 +1,6 @@
 #include "suite/report/plot_samples.hpp"
 
+#include "suite/base/number_text.hpp"
 #include "suite/report/text/svg_text.hpp"
 
 #include <algorithm>
@@ -26,9 +27,7 @@ svg::Decades DecadesOf(const std::vector<ArithmeticResult>& results) {
 
 // "100 us" for a decade of nanoseconds in the report's unit.
 std::string DecadeLabel(int decade, TimeUnit unit) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%g %s", InUnit(std::pow(10.0, decade), unit), UnitName(unit));
-  return text;
+  return Printed("%g", InUnit(std::pow(10.0, decade), unit)) + " " + UnitName(unit);
 }
 
 }  // namespace

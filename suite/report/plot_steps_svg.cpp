@@ -4,6 +4,7 @@
 // error, alone and replayed, and the interactions, on the row's own linear
 // scale.
 #include "suite/report/plot_steps_svg.hpp"
+#include "suite/base/number_text.hpp"
 #include "suite/report/text/svg_text.hpp"
 #include "suite/steps/steps_report.hpp"
 
@@ -37,12 +38,6 @@ const char* const kStepColours[] = {"#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", 
 const char* const kInteractionColour = "#7f7f7f";
 
 std::string Fill(const char* colour) { return std::string("fill=\"") + colour + "\""; }
-
-std::string Short(const char* format, double x) {
-  char text[32];
-  std::snprintf(text, sizeof text, format, x);
-  return text;
-}
 
 // The decades of the ulp axis: from the smallest non-zero largest error
 // (but at least 10^-4) to at least 10, so that 0.5 ulp always shows.
@@ -129,7 +124,7 @@ std::string UlpPanel(const ArithmeticSteps& r, const Decades& d, double top) {
     if (height > 0) {
       svg += Rect(slot.left, bottom - height, slot.width, height, Fill(kStepColours[i % std::size(kStepColours)]));
     }
-    const std::string value = !(f.maxUlp > 0) ? "0" : std::isfinite(f.maxUlp) ? Short("%.3g", f.maxUlp) : "inf";
+    const std::string value = !(f.maxUlp > 0) ? "0" : std::isfinite(f.maxUlp) ? Printed("%.3g", f.maxUlp) : "inf";
     svg += Text(slot.Centre(), bottom - height - 3, "middle", value, " font-size=\"9\"");
     svg += Text(slot.Centre(), bottom + 14, "middle", StepName(f.step));
   }
@@ -188,7 +183,7 @@ std::string Row(const ArithmeticSteps& r, const Decades& d, double top) {
   std::string svg = Text(15, top + kBarsTop + 10, "start", r.name, " font-weight=\"bold\" font-size=\"14\"");
   svg += Text(15, top + kBarsTop + 30, "start", std::to_string(r.precisionBits) + " bits");
   svg += Text(15, top + kBarsTop + 50, "start", "A - (N+1) =");
-  svg += Text(15, top + kBarsTop + 66, "start", Short("%.3e", r.error));
+  svg += Text(15, top + kBarsTop + 66, "start", Printed("%.3e", r.error));
   svg += UlpPanel(r, d, top + kBarsTop);
   svg += SharePanel(r, top + kBarsTop);
   return svg;
@@ -199,10 +194,7 @@ std::string Row(const ArithmeticSteps& r, const Decades& d, double top) {
 std::string PlotStepsSvg(const StepsReport& report) {
   const double height = kTop + kRowHeight * static_cast<double>(std::max<std::size_t>(report.results.size(), 1));
   const Decades decades = DecadesOf(report);
-  std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Fixed(kWidth) + "\" height=\"" + Fixed(height) +
-         "\" viewBox=\"0 0 " + Fixed(kWidth) + " " + Fixed(height) + "\">\n";
-  svg += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
+  std::string svg = svg::DocumentStart(kWidth, height);
   svg += "<g font-family=\"sans-serif\" font-size=\"11\" fill=\"#000\">\n";
   svg += Text(kWidth / 2, 24, "middle",
               "Which step loses the bits: " + std::to_string(report.iterations) + " iterations from 1",

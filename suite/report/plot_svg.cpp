@@ -104,11 +104,7 @@ std::string Axes(const Scale& scale) {
 
 std::string PlotSvg(const SuiteReport& report) {
   const Scale scale{report.plan.iterations, DecadesOf(report.results)};
-  std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  const double height = kHeight + SamplesPanelHeight(report.results.size());
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + svg::Fixed(kWidth) + "\" height=\"" + svg::Fixed(height) +
-         "\" viewBox=\"0 0 " + svg::Fixed(kWidth) + " " + svg::Fixed(height) + "\">\n";
-  svg += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
+  std::string svg = svg::DocumentStart(kWidth, kHeight + SamplesPanelHeight(report.results.size()));
   svg += "<g font-family=\"sans-serif\" font-size=\"15\">\n" +
          svg::Text(kWidth / 2, 28, "middle",
               "Error of the accumulator after each iteration, " + std::to_string(report.plan.iterations) +

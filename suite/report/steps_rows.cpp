@@ -1,5 +1,7 @@
 #include "suite/report/steps_rows.hpp"
 
+#include "suite/base/number_text.hpp"
+
 namespace kluven::suite {
 namespace {
 
@@ -8,8 +10,8 @@ std::string Ulps(double x) { return Printed(x < 1000 ? "%.3f" : "%.4g", x); }
 }  // namespace
 
 Rows SummaryRows(const StepsReport& report) {
-  Rows rows = {{"arithmetic", "bits", "A - (N+1)", "largest error", "ulp", "largest part", "alone",
-                              "replayed", "interaction", "replayed"}};
+  Rows rows = {{"arithmetic", "bits", "A - (N+1)", "largest error", "ulp", "largest part", "alone", "replayed",
+                "interaction", "replayed"}};
   for (const ArithmeticSteps& r : report.results) {
     const StepFigures& local = LargestLocalError(r);
     const StepFigures& part = LargestShare(r);
@@ -22,8 +24,8 @@ Rows SummaryRows(const StepsReport& report) {
 }
 
 Rows StepRows(const ArithmeticSteps& r) {
-  Rows rows = {{"step", "max ulp", "mean ulp", "correctly rounded", "alone A - (N+1)", "share",
-                              "replayed", "share", "worst at", "worst input"}};
+  Rows rows = {{"step", "max ulp", "mean ulp", "correctly rounded", "alone A - (N+1)", "share", "replayed", "share",
+                "worst at", "worst input"}};
   for (const StepFigures& f : r.steps) {
     rows.push_back({StepName(f.step), Ulps(f.maxUlp), Ulps(f.meanUlp), PercentText(f.correctlyRounded, 2),
                     Printed("%.3e", f.errorAlone), PercentText(f.share, 1), Printed("%.3e", f.errorReplayed),

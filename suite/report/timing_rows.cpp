@@ -1,5 +1,6 @@
 #include "suite/report/timing_rows.hpp"
 
+#include "suite/base/number_text.hpp"
 #include "suite/report/report.hpp"
 
 #include <optional>
@@ -11,33 +12,33 @@ namespace {
 // Decimals that show a tenth of a nanosecond in every unit but seconds.
 int DecimalsFor(TimeUnit unit) {
   switch (unit) {
-    case TimeUnit::Nanoseconds: return 1;
-    case TimeUnit::Milliseconds: return 4;
-    case TimeUnit::Seconds: return 6;
-    case TimeUnit::Microseconds: break;
+    case TimeUnit::Nanoseconds:
+      return 1;
+    case TimeUnit::Milliseconds:
+      return 4;
+    case TimeUnit::Seconds:
+      return 6;
+    case TimeUnit::Microseconds:
+      break;
   }
   return 2;
 }
 
 std::string Time(double nanoseconds, TimeUnit unit) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", DecimalsFor(unit), InUnit(nanoseconds, unit));
-  return text;
+  return Printed("%.*f", DecimalsFor(unit), InUnit(nanoseconds, unit));
 }
 
 std::string Bracketed(const std::string& low, const std::string& high) { return "[" + low + ", " + high + "]"; }
 
 std::string Percent(double fraction) { return Printed("%+.1f %%", 100 * fraction); }
 
-std::string Optional(const std::optional<double>& x, const char* format) {
-  return x ? Printed(format, *x) : "-";
-}
+std::string Optional(const std::optional<double>& x, const char* format) { return x ? Printed(format, *x) : "-"; }
 
 }  // namespace
 
 std::string RunSummary(const SuiteReport& report) {
-  return std::to_string(report.plan.iterations) + " iterations from 1, " + std::to_string(report.rounds) +
-         " rounds" + (report.processors > 1 ? " over " + std::to_string(report.processors) + " processors in turn" : "") +
+  return std::to_string(report.plan.iterations) + " iterations from 1, " + std::to_string(report.rounds) + " rounds" +
+         (report.processors > 1 ? " over " + std::to_string(report.processors) + " processors in turn" : "") +
          " after " + std::to_string(report.plan.warmupPasses) + " warm-up passes, seed " + std::to_string(report.seed);
 }
 
@@ -46,8 +47,8 @@ LabelledLines HostAndTimingLines(const SuiteReport& report) {
                        Time(report.minSampleNs, report.timeUnit) + " " + UnitName(report.timeUnit) +
                        (report.equalSamples ? ", each as long as the longest arithmetic's" : "");
   timing += report.plan.minTimeSeconds > 0 ? Printed(", rounds for at least %g s", report.plan.minTimeSeconds) : "";
-  const std::string counters =
-      report.countersUnavailable.empty() ? "cycles and instructions (user space)" : "none: " + report.countersUnavailable;
+  const std::string counters = report.countersUnavailable.empty() ? "cycles and instructions (user space)"
+                                                                  : "none: " + report.countersUnavailable;
   LabelledLines lines = HostLines(report.host);
   lines.insert(lines.end(), {{"timing", timing}, {"counters", counters}});
   return lines;

@@ -49,50 +49,6 @@ namespace kluven::suite {
 // MPFR's precision for the exact results of a p-bit arithmetic.
 inline int ReferenceBits(int bits) { return 2 * bits + 30; }
 
-// The step on its operands (y is x again for a function).
-template <typename Real>
-Real ApplyStep(Step step, const Real& x, const Real& y) {
-  using std::cos;
-  using std::exp;
-  using std::sin;
-  using std::sqrt;
-  switch (step) {
-    case Step::Square: return x * y;
-    case Step::Sqrt: return sqrt(x);
-    case Step::Ln: return ln(x);
-    case Step::Exp: return exp(x);
-    case Step::Arctan: return arctan(x);
-    case Step::Sin: return sin(x);
-    case Step::Cos: return cos(x);
-    case Step::Divide: return x / y;
-    case Step::PlusOne: break;
-  }
-  return x + y;
-}
-
-// One iteration of the kernel from `a`, the operations of RunKernel with
-// Tangent in its order (cos before sin). Each step's result goes to
-// `visit(step, result, x, y)` with its operands, and goes on as `visit`
-// leaves it.
-template <typename Real, typename Visit>
-Real KernelIteration(const Real& a, Visit&& visit) {
-  const Real one = Real(1);
-  const auto step = [&visit](Step s, const Real& x, const Real& y) {
-    Real result = ApplyStep(s, x, y);
-    visit(s, result, x, y);
-    return result;
-  };
-  const Real square = step(Step::Square, a, a);
-  const Real root = step(Step::Sqrt, square, square);
-  const Real logarithm = step(Step::Ln, root, root);
-  const Real power = step(Step::Exp, logarithm, logarithm);
-  const Real angle = step(Step::Arctan, power, power);
-  const Real cosine = step(Step::Cos, angle, angle);
-  const Real sine = step(Step::Sin, angle, angle);
-  const Real tangent = step(Step::Divide, sine, cosine);
-  return step(Step::PlusOne, tangent, one);
-}
-
 // a - expected, exact in MPFR.
 inline MpfrReal ExactError(const MpfrReal& a, std::int32_t expected) {
   MpfrReal difference(0, mpfr_get_prec(a.Get()) + 64);
@@ -165,9 +121,8 @@ class StepMeasurement {
   MpfrReal RunOwn(std::int32_t iterations) {
     Real a = adapter_.One();
     for (iteration_ = 1; iteration_ <= iterations; ++iteration_) {
-      a = KernelIteration(a, [this](Step step, const Real& result, const Real& x, const Real& y) {
-        Tally(step, result, x, y);
-      });
+      a = IterateKernel(
+          a, [this](Step step, const Real& result, const Real& x, const Real& y) { Tally(step, result, x, y); });
     }
     return ExactError(adapter_.Exact(a, bits_), iterations + 1);
   }
@@ -176,7 +131,7 @@ class StepMeasurement {
   MpfrReal OwnError(std::int32_t iterations) const {
     Real a = adapter_.One();
     for (std::int32_t i = 1; i <= iterations; ++i) {
-      a = KernelIteration(a, [](Step, const Real&, const Real&, const Real&) {});
+      a = IterateKernel(a);
     }
     return ExactError(adapter_.Exact(a, bits_), iterations + 1);
   }
@@ -187,7 +142,7 @@ class StepMeasurement {
   MpfrReal FinalAlone(std::optional<Step> erring, std::int32_t iterations) const {
     MpfrReal a(1, referenceBits_);
     for (std::int32_t i = 1; i <= iterations; ++i) {
-      a = KernelIteration(a, [this, erring](Step step, MpfrReal& result, const MpfrReal& x, const MpfrReal& y) {
+      a = IterateKernel(a, [this, erring](Step step, MpfrReal& result, const MpfrReal& x, const MpfrReal& y) {
         if (step == erring) {
           AddOwnError(step, result, x, y);
         }
@@ -204,13 +159,12 @@ class StepMeasurement {
     std::vector<MpfrReal> errors(kSteps.size(), MpfrReal(0, referenceBits_));
     Real a = adapter_.One();
     for (std::int32_t i = 1; i <= iterations; ++i) {
-      a = KernelIteration(a, [this, &errors](Step step, const Real& result, const Real& x, const Real& y) {
+      a = IterateKernel(a, [this, &errors](Step step, const Real& result, const Real& x, const Real& y) {
         errors[static_cast<std::size_t>(step)] = StepError(step, result, x, y);
       });
       for (const Step erring : kSteps) {
         MpfrReal& run = finals[static_cast<std::size_t>(erring)];
-        run = KernelIteration(run, [erring, &errors](Step step, MpfrReal& result, const MpfrReal&,
-                                                         const MpfrReal&) {
+        run = IterateKernel(run, [erring, &errors](Step step, MpfrReal& result, const MpfrReal&, const MpfrReal&) {
           if (step == erring) {
             mpfr_add(result.Get(), result.Get(), errors[static_cast<std::size_t>(step)].Get(), MPFR_RNDN);
           }
@@ -225,8 +179,8 @@ class StepMeasurement {
 
  private:
   void Tally(Step step, const Real& result, const Real& x, const Real& y) {
-    const MpfrReal exact = ApplyStep(step, adapter_.Exact(x, referenceBits_), adapter_.Exact(y, referenceBits_));
-    const MpfrReal rounded = ApplyStep(step, adapter_.Exact(x, bits_), adapter_.Exact(y, bits_));
+    const MpfrReal exact = ApplyKernelStep(step, adapter_.Exact(x, referenceBits_), adapter_.Exact(y, referenceBits_));
+    const MpfrReal rounded = ApplyKernelStep(step, adapter_.Exact(x, bits_), adapter_.Exact(y, bits_));
     const MpfrReal computed = adapter_.Exact(result, bits_);
     const double ulps = UlpsOff(computed, exact, bits_);
     StepTally& tally = tallies_[static_cast<std::size_t>(step)];
@@ -248,7 +202,7 @@ class StepMeasurement {
 
   // The step's `result` on x and y less its exact result on them.
   MpfrReal StepError(Step step, const Real& result, const Real& x, const Real& y) const {
-    const MpfrReal exact = ApplyStep(step, adapter_.Exact(x, referenceBits_), adapter_.Exact(y, referenceBits_));
+    const MpfrReal exact = ApplyKernelStep(step, adapter_.Exact(x, referenceBits_), adapter_.Exact(y, referenceBits_));
     return Difference(adapter_.Exact(result, referenceBits_), exact, referenceBits_);
   }
 
@@ -257,7 +211,7 @@ class StepMeasurement {
   void AddOwnError(Step step, MpfrReal& result, const MpfrReal& x, const MpfrReal& y) const {
     const Real xr = adapter_.Rounded(x);
     const Real yr = adapter_.Rounded(y);
-    const MpfrReal error = StepError(step, ApplyStep(step, xr, yr), xr, yr);
+    const MpfrReal error = StepError(step, ApplyKernelStep(step, xr, yr), xr, yr);
     mpfr_add(result.Get(), result.Get(), error.Get(), MPFR_RNDN);
   }
 

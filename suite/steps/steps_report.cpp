@@ -1,5 +1,7 @@
 #include "suite/steps/steps_report.hpp"
 
+#include "suite/base/number_text.hpp"
+
 #include <cmath>
 #include <cstdio>
 
@@ -60,9 +62,7 @@ std::string PercentText(double share, int decimals) {
   if (share < 1 && share > 0 && percent > below100) {
     percent = below100;
   }
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f %%", decimals, percent);
-  return text;
+  return Printed("%.*f %%", decimals, percent);
 }
 
 }  // namespace kluven::suite

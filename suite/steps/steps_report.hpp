@@ -3,6 +3,7 @@
 // alone.
 #pragma once
 
+#include "kernel/kernel.hpp"
 #include "suite/measure/host_info.hpp"
 
 #include <array>
@@ -13,8 +14,8 @@
 namespace kluven::suite {
 
 // The kernel's operations, in the order the reports list them. The kernel
-// itself forms cos before sin (see KernelIteration).
-enum class Step { Square, Sqrt, Ln, Exp, Arctan, Sin, Cos, Divide, PlusOne };
+// itself forms cos before sin (see IterateKernel).
+using Step = KernelStep;
 
 inline constexpr std::array<Step, 9> kSteps = {Step::Square, Step::Sqrt, Step::Ln,     Step::Exp,    Step::Arctan,
                                                Step::Sin,    Step::Cos,  Step::Divide, Step::PlusOne};

@@ -3,7 +3,7 @@
 namespace kluven::suite::csv {
 namespace {
 
-std::string Field(const std::string& text) {
+std::string Cell(const std::string& text) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) {
     return text;
   }
@@ -20,13 +20,13 @@ std::string Field(const std::string& text) {
 
 }  // namespace
 
-std::string Line(const std::vector<std::string>& fields) {
+std::string Line(const std::vector<std::string>& cells) {
   std::string line;
-  for (const std::string& field : fields) {
-    if (!line.empty()) {
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0) {
       line += ',';
     }
-    line += Field(field);
+    line += Cell(cells[i]);
   }
   line += '\n';
   return line;

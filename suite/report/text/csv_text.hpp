@@ -1,4 +1,4 @@
-// A line of CSV (RFC 4180): fields that hold a comma, quote or line end are
+// A line of CSV (RFC 4180): cells that hold a comma, quote or line end are
 // quoted, their quotes doubled.
 #pragma once
 
@@ -7,6 +7,6 @@
 
 namespace kluven::suite::csv {
 
-std::string Line(const std::vector<std::string>& fields);
+std::string Line(const std::vector<std::string>& cells);
 
 }  // namespace kluven::suite::csv

@@ -1,5 +1,7 @@
 #include "suite/report/text/svg_text.hpp"
 
+#include "suite/base/number_text.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -7,10 +9,13 @@
 
 namespace kluven::suite::svg {
 
-std::string Fixed(double x) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", x);
-  return text;
+std::string Fixed(double x) { return Printed("%.1f", x); }
+
+std::string DocumentStart(double width, double height) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+         Fixed(width) + "\" height=\"" + Fixed(height) + "\" viewBox=\"0 0 " + Fixed(width) + " " + Fixed(height) +
+         "\">\n<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
 }
 
 std::string Escaped(const std::string& text) {

@@ -9,6 +9,9 @@
 namespace kluven::suite::svg {
 
 std::string Fixed(double x);
+// The XML declaration and the opening <svg> of a picture `width` by
+// `height`, on a white ground; the picture ends with "</svg>\n".
+std::string DocumentStart(double width, double height);
 std::string Escaped(const std::string& text);
 // A text element anchored "start", "middle" or "end"; `extra` are more
 // attributes, with a leading space.
