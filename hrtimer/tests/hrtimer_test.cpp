@@ -432,8 +432,8 @@ TEST_F(ControlledHostClockLibrary, CalibrationCancelsThePairsOwnCost) {
   // step: the overhead is that step in microseconds plus one, within a count,
   // and comes off a stretch timed afterwards, whose stop is a step late.
   using std::chrono::nanoseconds;
-  for (const nanoseconds step : {nanoseconds(0), nanoseconds(1000), nanoseconds(4200), nanoseconds(20000),
-                                 nanoseconds(250000)}) {
+  for (const nanoseconds step :
+       {nanoseconds(0), nanoseconds(1000), nanoseconds(4200), nanoseconds(20000), nanoseconds(250000)}) {
     Start(step);
     const double stepUs = static_cast<double>(step.count()) / 1000;
     EXPECT_NEAR(hr::Overhead, stepUs + 1, 1) << step.count() << " ns a reading";

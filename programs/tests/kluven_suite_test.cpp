@@ -28,9 +28,9 @@
 namespace {
 
 using kluven::testing::OutputTo;
+using kluven::testing::ReadFile;
 using kluven::testing::RunOptions;
 using kluven::testing::RunProgram;
-using kluven::testing::ReadFile;
 using kluven::testing::RunResult;
 using kluven::testing::ScopedTempFolder;
 namespace fs = std::filesystem;

@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "maths_cases.hpp"
 #include "real48/maths/unrounded.hpp"
 #include "real48/real48.hpp"
-#include "maths_cases.hpp"
 #include "reference.hpp"
 
 namespace {

@@ -23,8 +23,8 @@
 namespace {
 
 namespace detail = kluven::real48_detail;
-using real48_reference::ApproachArgument;
 using real48_reference::Approach;
+using real48_reference::ApproachArgument;
 using real48_reference::Bits;
 using real48_reference::CaseCount;
 using real48_reference::ClosestApproaches;

@@ -38,16 +38,12 @@ struct FunctionUnderTest {
 };
 
 const FunctionUnderTest kFunctions[] = {
-    {Function::kLn, "ln", maths::Ln, maths::LnFast, maths::LnAccurate, maths::LnFastUnrounded,
-     mpfr_log},
-    {Function::kExp, "exp", maths::Exp, maths::ExpFast, maths::ExpAccurate, maths::ExpFastUnrounded,
-     mpfr_exp},
+    {Function::kLn, "ln", maths::Ln, maths::LnFast, maths::LnAccurate, maths::LnFastUnrounded, mpfr_log},
+    {Function::kExp, "exp", maths::Exp, maths::ExpFast, maths::ExpAccurate, maths::ExpFastUnrounded, mpfr_exp},
     {Function::kArctan, "arctan", maths::Arctan, maths::ArctanFast, maths::ArctanAccurate, maths::ArctanFastUnrounded,
      mpfr_atan},
-    {Function::kSin, "sin", maths::Sin, maths::SinFast, maths::SinAccurate, maths::SinFastUnrounded,
-     mpfr_sin},
-    {Function::kCos, "cos", maths::Cos, maths::CosFast, maths::CosAccurate, maths::CosFastUnrounded,
-     mpfr_cos},
+    {Function::kSin, "sin", maths::Sin, maths::SinFast, maths::SinAccurate, maths::SinFastUnrounded, mpfr_sin},
+    {Function::kCos, "cos", maths::Cos, maths::CosFast, maths::CosAccurate, maths::CosFastUnrounded, mpfr_cos},
 };
 
 void PrintTo(const FunctionUnderTest& f, std::ostream* os) { *os << f.name; }
@@ -98,8 +94,7 @@ TEST_P(WorstCasesTest, RoundCorrectlyAndTheFastPathDeclinesWithinItsBound) {
     double accurate = 0;
     EXPECT_TRUE(f.accurate(c.input, accurate)) << "accurate path left the rounding undecided";
     EXPECT_EQ(Hex(EncodeExactly(accurate)), Hex(reference.bytes));
-    const bool boundaryWithin =
-        ReachesEvaluation(f.function, c.input) && BoundaryWithinBound(f.fastUnrounded(c.input));
+    const bool boundaryWithin = ReachesEvaluation(f.function, c.input) && BoundaryWithinBound(f.fastUnrounded(c.input));
     mustDecline += boundaryWithin ? 1 : 0;
     double fast = 0;
     if (f.fast(c.input, fast)) {
@@ -107,8 +102,7 @@ TEST_P(WorstCasesTest, RoundCorrectlyAndTheFastPathDeclinesWithinItsBound) {
       EXPECT_EQ(Hex(EncodeExactly(fast)), Hex(reference.bytes)) << "fast path decided wrongly";
     }
   }
-  std::printf("%s: %d worst cases, %d with a rounding boundary within the fast bound\n", f.name, cases,
-              mustDecline);
+  std::printf("%s: %d worst cases, %d with a rounding boundary within the fast bound\n", f.name, cases, mustDecline);
   EXPECT_GT(cases, 0) << "no worst cases listed for " << f.name;
   EXPECT_GT(mustDecline, 0) << "no worst case where the fast path has to decline";
 }
