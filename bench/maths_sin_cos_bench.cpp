@@ -1,7 +1,9 @@
 // sin and cos of the 48-bit real beside the host's double sin and cos, on the
 // kernel's arguments ([pi/4, pi/2), 40-bit values), on a few periods either
 // side of zero ([-20, 20]: Cody-Waite, every quadrant) and on arguments near
-// 1e38 (Payne-Hanek).
+// 1e38 (Payne-Hanek); throughput, and latency in a dependent chain on the
+// kernel's arguments. The fused sine and cosine (one reduction, both results)
+// beside the host's sincos and beside our two separate calls.
 #include <benchmark/benchmark.h>
 
 #include <bit>
@@ -10,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "latency_chain.hpp"
 #include "real48/maths/maths.hpp"
 
 namespace {
@@ -59,6 +62,66 @@ void HostSinHuge(benchmark::State& s) { Run<HostSin>(s, kHuge); }
 void CosHuge(benchmark::State& s) { Run<detail::Cos>(s, kHuge); }
 void HostCosHuge(benchmark::State& s) { Run<HostCos>(s, kHuge); }
 
+// Both results of one argument, summed so that neither is left out.
+double SinCosSum(double x) {
+  const detail::SineAndCosine both = detail::SinCos(x);
+  return both.sine + both.cosine;
+}
+double SeparateSinCosSum(double x) { return detail::Sin(x) + detail::Cos(x); }
+double HostSinCosSum(double x) {
+  double sine = 0;
+  double cosine = 0;
+  ::sincos(x, &sine, &cosine);
+  return sine + cosine;
+}
+
+void SinCosKernel(benchmark::State& s) { Run<SinCosSum>(s, kKernel); }
+void SeparateSinCosKernel(benchmark::State& s) { Run<SeparateSinCosSum>(s, kKernel); }
+void HostSinCosKernel(benchmark::State& s) { Run<HostSinCosSum>(s, kKernel); }
+void SinCosPeriods(benchmark::State& s) { Run<SinCosSum>(s, kPeriods); }
+void HostSinCosPeriods(benchmark::State& s) { Run<HostSinCosSum>(s, kPeriods); }
+
+// Latency on the kernel's arguments: the results in [0.707, 1] and the
+// arguments are multiples of 2^-40 below 2, so the chain's steps are exact
+// for ours. The fused entry's chain goes on from the larger of its two
+// results, so that it waits for both.
+double LargerOfSinCos(double x) {
+  const detail::SineAndCosine both = detail::SinCos(x);
+  return both.sine > both.cosine ? both.sine : both.cosine;
+}
+double HostLargerOfSinCos(double x) {
+  double sine = 0;
+  double cosine = 0;
+  ::sincos(x, &sine, &cosine);
+  return sine > cosine ? sine : cosine;
+}
+
+// Each result of the fused entry alone.
+double SineOfSinCos(double x) { return detail::SinCos(x).sine; }
+double CosineOfSinCos(double x) { return detail::SinCos(x).cosine; }
+
+void SinLatencyKernel(benchmark::State& s) { kluven_bench::RunChain<detail::Sin>(s, kKernel, true); }
+void HostSinLatencyKernel(benchmark::State& s) { kluven_bench::RunChain<HostSin>(s, kKernel, false); }
+void CosLatencyKernel(benchmark::State& s) { kluven_bench::RunChain<detail::Cos>(s, kKernel, true); }
+void HostCosLatencyKernel(benchmark::State& s) { kluven_bench::RunChain<HostCos>(s, kKernel, false); }
+void SinCosLatencyKernel(benchmark::State& s) { kluven_bench::RunChain<LargerOfSinCos>(s, kKernel, true); }
+void HostSinCosLatencyKernel(benchmark::State& s) { kluven_bench::RunChain<HostLargerOfSinCos>(s, kKernel, false); }
+void SinCosSineLatencyKernel(benchmark::State& s) { kluven_bench::RunChain<SineOfSinCos>(s, kKernel, true); }
+void SinCosCosineLatencyKernel(benchmark::State& s) { kluven_bench::RunChain<CosineOfSinCos>(s, kKernel, true); }
+
+BENCHMARK(SinCosKernel);
+BENCHMARK(SeparateSinCosKernel);
+BENCHMARK(HostSinCosKernel);
+BENCHMARK(SinCosPeriods);
+BENCHMARK(HostSinCosPeriods);
+BENCHMARK(SinLatencyKernel);
+BENCHMARK(HostSinLatencyKernel);
+BENCHMARK(CosLatencyKernel);
+BENCHMARK(HostCosLatencyKernel);
+BENCHMARK(SinCosLatencyKernel);
+BENCHMARK(HostSinCosLatencyKernel);
+BENCHMARK(SinCosSineLatencyKernel);
+BENCHMARK(SinCosCosineLatencyKernel);
 BENCHMARK(SinKernel);
 BENCHMARK(HostSinKernel);
 BENCHMARK(CosKernel);

@@ -25,6 +25,13 @@ volatile double chainAddend = 0.3;
 volatile double chainFactor = 1.7;
 
 Real48 RunReal48Kernel() { return kluven::RunKernel(2500, Real48(kernelStart), kluven::Tangent); }
+
+// The tangent as two separate calls, cos first, as before the fused entry.
+Real48 SeparateTangent(Real48 x) {
+  const Real48 divisor = cos(x);
+  return sin(x) / divisor;
+}
+Real48 RunReal48KernelSeparate() { return kluven::RunKernel(2500, Real48(kernelStart), SeparateTangent); }
 double RunDoubleKernel() { return kluven::RunKernel(2500, static_cast<double>(kernelStart), kluven::Tangent); }
 
 void BM_KernelReal48(benchmark::State& state) {
@@ -40,6 +47,13 @@ void BM_KernelDouble(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_KernelDouble)->Unit(benchmark::kMicrosecond);
+
+void BM_KernelReal48SeparateSinCos(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(RunReal48KernelSeparate());
+  }
+}
+BENCHMARK(BM_KernelReal48SeparateSinCos)->Unit(benchmark::kMicrosecond);
 
 // Real48 over double in paired rounds: each iteration times one kernel of
 // each, the two in turn first, so that both see the same load; the counter is

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "verify/check_unit.hpp"
-#include "verify/reference.hpp"
+#include "verify/check/check_unit.hpp"
+#include "verify/reference/reference.hpp"
 
 namespace {
 

@@ -23,16 +23,23 @@ inline constexpr std::int32_t kKernelIterations = 2500;
 inline double ln(double x) { return std::log(x); }
 inline double arctan(double x) { return std::atan(x); }
 
-// sin(x) / cos(x); cos is evaluated first and is the divisor. Declared inline
-// for the compiler's larger inlining limit, so that RunKernel's call through
-// a pointer to it is inlined where the pointer is known.
+// sin(x) / cos(x); cos is evaluated first and is the divisor. A number type
+// whose `SinCos(x)` (found by argument-dependent lookup) gives both from one
+// reduction of x, each as sin and cos give it, has them from there. Declared
+// inline for the compiler's larger inlining limit, so that RunKernel's call
+// through a pointer to it is inlined where the pointer is known.
 template <typename RealT>
 inline RealT Tangent(RealT x) {
-  using std::cos;
-  using std::sin;
-  const RealT divisor = cos(x);
-  const RealT dividend = sin(x);
-  return dividend / divisor;
+  if constexpr (requires { SinCos(x).sine / SinCos(x).cosine; }) {
+    const auto both = SinCos(x);
+    return both.sine / both.cosine;
+  } else {
+    using std::cos;
+    using std::sin;
+    const RealT divisor = cos(x);
+    const RealT dividend = sin(x);
+    return dividend / divisor;
+  }
 }
 
 // Runs the chain n times (n >= 1) from `start` and returns the final

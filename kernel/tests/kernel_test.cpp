@@ -1,7 +1,9 @@
 #include "kernel/kernel.hpp"
+#include "platform/real48/real48.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -77,11 +79,24 @@ TEST(IterateKernel, IsAnIterationOfRunKernelStepForStep) {
   kluven::IterateKernel(Number(1));
   EXPECT_EQ(recording::Log, kOneIteration);
   for (const std::int32_t n : {1, 2500}) {
-    double a = 1;
+    kluven::Real48 a(1);
     for (std::int32_t i = 0; i < n; ++i) {
       a = kluven::IterateKernel(a);
     }
-    EXPECT_EQ(a, kluven::RunKernel(n, 1.0, kluven::Tangent)) << "n = " << n << ": bit for bit";
+    EXPECT_EQ(a.Bytes(), kluven::RunKernel(n, kluven::Real48(1), kluven::Tangent).Bytes())
+        << "n = " << n << ": bit for bit";
+  }
+  // Where double expressions may be evaluated in a wider format (x87), the
+  // two loops may keep different intermediates wide, so only a host that
+  // evaluates double as double promises the same bits.
+  if constexpr (FLT_EVAL_METHOD == 0) {
+    for (const std::int32_t n : {1, 2500}) {
+      double a = 1;
+      for (std::int32_t i = 0; i < n; ++i) {
+        a = kluven::IterateKernel(a);
+      }
+      EXPECT_EQ(a, kluven::RunKernel(n, 1.0, kluven::Tangent)) << "n = " << n << ": bit for bit";
+    }
   }
 }
 

@@ -104,6 +104,12 @@ Real48 exp(Real48 x);   // underflows to zero; overflow: fault 205
 Real48 arctan(Real48 x);
 Real48 sin(Real48 x);
 Real48 cos(Real48 x);
+// sin x and cos x from one reduction of x, each as sin and cos give it.
+struct Real48SineAndCosine {
+  Real48 sine;
+  Real48 cosine;
+};
+Real48SineAndCosine SinCos(Real48 x);
 
 // The operations are inline, so that values stay in registers between
 // operations; the rare exact paths, the maths functions and the fault
@@ -373,6 +379,10 @@ KLUVEN_REAL48_INLINE Real48 sin(Real48 x) {
 }
 KLUVEN_REAL48_INLINE Real48 cos(Real48 x) {
   return real48_detail::RealOfValue(real48_detail::Cos(real48_detail::ValueOf(x)));
+}
+KLUVEN_REAL48_INLINE Real48SineAndCosine SinCos(Real48 x) {
+  const real48_detail::SineAndCosine both = real48_detail::SinCos(real48_detail::ValueOf(x));
+  return {real48_detail::RealOfValue(both.sine), real48_detail::RealOfValue(both.cosine)};
 }
 
 #undef KLUVEN_REAL48_INLINE

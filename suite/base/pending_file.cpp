@@ -1,5 +1,6 @@
 #include "suite/base/pending_file.hpp"
 
+#include "posix/write_all.hpp"
 #include "suite/base/quoted.hpp"
 #include "suite/base/signal_cleanup.hpp"
 
@@ -110,21 +111,7 @@ bool IsNullDevice(const struct stat& status) {
 }  // namespace
 
 bool WriteAll(int descriptor, const std::string& contents) {
-  std::size_t written = 0;
-  while (written < contents.size()) {
-    const ssize_t n = ::write(descriptor, contents.data() + written, contents.size() - written);
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n <= 0) {
-      if (n == 0) {
-        errno = EIO;
-      }
-      return false;
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  return true;
+  return posix::WriteAll(descriptor, contents.data(), contents.size());
 }
 
 std::string PendingFile::Failed() const { return "cannot write " + Quoted(path_) + ": " + std::strerror(errno); }

@@ -2,7 +2,7 @@
 // consecutive units, and only the cases below the threshold.
 #include <gtest/gtest.h>
 
-#include "verify/cases_file.hpp"
+#include "verify/report/cases_file.hpp"
 
 namespace {
 

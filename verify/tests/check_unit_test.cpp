@@ -7,9 +7,11 @@
 #include <cmath>
 #include <vector>
 
-#include "verify/check_unit.hpp"
-#include "verify/sample.hpp"
-#include "verify/settled.hpp"
+#include "verify/check/check_unit.hpp"
+#include "verify/domain/kernel_units.hpp"
+#include "verify/report/report.hpp"
+#include "verify/check/sample.hpp"
+#include "verify/check/settled.hpp"
 
 namespace {
 
@@ -67,6 +69,68 @@ TEST(CheckUnit, ReportsEveryInjectedWrongResultAndNothingElse) {
   }
 }
 
+struct KnownHardCase {
+  Function fn;
+  double argument;
+  double log2_distance;
+};
+
+// Arguments within 2^-39 ulp of a rounding boundary, from the worst-case
+// search's tables: the stepped reference cannot decide them, so the unit
+// that holds one must have sent it to MPFR and list it among its hard cases.
+TEST(CheckUnit, AUnitHoldingAKnownHardCaseListsIt) {
+  constexpr int kSliceBits = 12;
+  const KnownHardCase cases[] = {
+      {Function::kLn, 0x1.689cc54764p+2, -42.57},      {Function::kExp, 0x1.4b0ef19fb8p+1, -43.04},
+      {Function::kExp, -0x1.6ee368a0eap+5, -40.99},    {Function::kArctan, 0x1.7da83cfecp+5, -43.74},
+      {Function::kSin, 0x1.bf13e99e54p-1, -40.92},     {Function::kCos, 0x1.d8f55ef614p-1, -40.38},
+  };
+  for (const KnownHardCase& c : cases) {
+    SCOPED_TRACE(c.argument);
+    const std::optional<Unit> unit = UnitOf(c.fn, c.argument, kSliceBits);
+    ASSERT_TRUE(unit);
+    const UnitResult result = CheckUnit(*unit, {kSliceBits, -30, {}});
+    const auto found = std::find_if(result.hardest.begin(), result.hardest.end(),
+                                    [&](const HardCase& h) { return h.argument == c.argument; });
+    ASSERT_NE(found, result.hardest.end());
+    EXPECT_NEAR(found->log2_distance, c.log2_distance, 0.01);
+    EXPECT_TRUE(result.mismatches.empty());
+  }
+}
+
+double WrongEverywhere(double x) { return NextUp(ProjectFunction(g_function)(x)); }
+
+// A port wrong at every argument: every mismatch counted, the first few
+// kept, and those at hard cases kept beyond them; the report says how many
+// it does not list.
+TEST(CheckUnit, KeepsTheFirstMismatchesAndThoseAtHardCasesAndCountsAll) {
+  constexpr int kSliceBits = 12;
+  g_function = Function::kExp;
+  const double hard = 0x1.4b0ef19fb8p+1;  // d = 2^-43.04
+  const Unit unit = *UnitOf(Function::kExp, hard, kSliceBits);
+  CheckSettings settings{kSliceBits, -30, &WrongEverywhere};
+  settings.mismatches_kept = 3;
+  const UnitResult result = CheckUnit(unit, settings);
+  EXPECT_EQ(result.mismatch_count, 4096U);
+  ASSERT_EQ(result.mismatches.size(), 4U);
+  const std::uint64_t m0 = unit.slice << kSliceBits;
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(result.mismatches[i].argument, Argument(1, 1, m0 + i));
+  }
+  EXPECT_EQ(result.mismatches[3].argument, hard);
+
+  Report report;
+  report.has_units = true;
+  report.with_times = false;
+  report.mismatches_kept = 3;
+  report.rows = Coverage({result});
+  EXPECT_EQ(MismatchCount(report), 4096U);
+  const std::string table = TableText(report);
+  EXPECT_NE(table.find("4092 more mismatches not listed: a unit keeps its first 3 (and those at hard cases)\n"),
+            std::string::npos) << table;
+  EXPECT_NE(JsonText(report).find("\"mismatches_kept_per_unit\": 3"), std::string::npos);
+}
+
 TEST(CheckUnit, ProjectFunctionsPassAUnitOfEach) {
   for (Function fn : kFunctions) {
     const Binade& b = Domain(fn).front();
@@ -86,6 +150,24 @@ TEST(SettledRanges, HoldForTheProjectAndCatchAWrongEdge) {
     if (c.range->fn == Function::kExp && c.range->range == "|x| < 2^-41") {
       ASSERT_EQ(c.failures.size(), 1U);
       EXPECT_EQ(c.failures[0], (Mismatch{0x1.fffffffffep-42, NextUp(1.0), 1.0}));
+    }
+  }
+}
+
+// Wrong for both signs of a binade's edge: the negative one is reported
+// with the project's result as got and the correct one as want.
+TEST(SettledRanges, ANegativeEdgeWrongForBothSignsWantsTheCorrectResult) {
+  for (Function fn : {Function::kSin, Function::kArctan, Function::kCos}) {
+    SCOPED_TRACE(FunctionName(fn));
+    g_function = fn;
+    const double edge = Argument(1, Domain(fn).front().exponent, 0);
+    g_wrong = {edge, -edge};
+    for (const SettledCheck& c : CheckSettledRanges(&Faulty)) {
+      if (c.range->fn == fn && c.range->range == "x < 0") {
+        ASSERT_EQ(c.failures.size(), 1U);
+        const double right = ProjectFunction(fn)(-edge);
+        EXPECT_EQ(c.failures[0], (Mismatch{-edge, NextUp(right), right}));
+      }
     }
   }
 }

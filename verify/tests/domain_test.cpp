@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "verify/kernel_units.hpp"
+#include "verify/domain/kernel_units.hpp"
 
 namespace {
 

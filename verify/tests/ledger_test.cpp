@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "scoped_temp.hpp"
-#include "verify/ledger.hpp"
-#include "verify/report.hpp"
-#include "verify/run_units.hpp"
+#include "verify/ledger/ledger.hpp"
+#include "verify/report/report.hpp"
+#include "verify/run/driver.hpp"
+#include "verify/run/schedule.hpp"
 
 namespace {
 
@@ -35,34 +36,48 @@ UnitResult SmallResult() {
   r.checked = 256;
   r.by_mpfr = 3;
   r.nanoseconds = 0x0102030405060708;
+  r.mismatch_count = 1;
   r.mismatches = {{-0.125, 0.5, 1.0}};
   r.hardest = {{-0x1p-3, -31.5, 0x1.8p-1}};
   return r;
 }
 
+LedgerSettings Settings(int slice_bits, const std::string& build = "build A") {
+  return {slice_bits, -30, 1000, build, "host 1"};
+}
+
 TEST(Ledger, BytesAreTheSameOnEveryHost) {
   // Little-endian integers and IEEE bit patterns, whatever the host's order.
-  const std::vector<std::uint8_t> header = EncodeHeader({8, -30});
-  const std::vector<std::uint8_t> header_start = {'K', 'L', 'U', 'V', 'E', 'N', 'V', 'L', 1, 0, 0, 0,
-                                                  8,   0,   0,   0,   0xE2, 0xFF, 0xFF, 0xFF};
-  EXPECT_EQ(std::vector<std::uint8_t>(header.begin(), header.begin() + 20), header_start);
-  const std::vector<std::uint8_t> record = EncodeRecord(SmallResult());
-  ASSERT_EQ(record.size(), 4U + 4 + 8 * 4 + 4 + 24 + 4 + 24 + 8);
+  const std::vector<std::uint8_t> header = EncodeHeader({8, -30, 1000, "b", "hh"});
+  const std::vector<std::uint8_t> header_start = {'K', 'L', 'U', 'V', 'E', 'N', 'V', 'L', 2, 0, 0, 0,
+                                                  8,   0,   0,   0,   0xE2, 0xFF, 0xFF, 0xFF,  // threshold -30
+                                                  0xE8, 3, 0, 0,   1, 0, 0, 0,   2, 0, 0, 0,   'b', 'h', 'h'};
+  ASSERT_EQ(header.size(), header_start.size() + 8);
+  EXPECT_EQ(std::vector<std::uint8_t>(header.begin(), header.begin() + 35), header_start);
+  UnitResult small = SmallResult();
+  small.mismatch_count = 5;
+  const std::vector<std::uint8_t> record = EncodeRecord(small);
+  ASSERT_EQ(record.size(), 8U + 4 + 12 + 8 * 4 + 4 + 24 + 4 + 24 + 8);
   const std::vector<std::uint8_t> record_start = {
-      92,   0,    0,    0,                                // payload length
+      100,  0,    0,    0,    0, 0, 0,    0,              // payload length
+  };
+  const std::vector<std::uint8_t> payload_start = {
       1,    0xFF, 0xFD, 0xFF,                             // exp, sign -1, exponent -3
       0x02, 0x01, 0,    0,    0, 0, 0, 0,                 // slice 258
       0,    1,    0,    0,    0, 0, 0, 0,                 // checked 256
       3,    0,    0,    0,    0, 0, 0, 0,                 // by MPFR
       8,    7,    6,    5,    4, 3, 2, 1,                 // nanoseconds
-      1,    0,    0,    0,                                // one mismatch
+      5,    0,    0,    0,    0, 0, 0, 0,                 // mismatches found
+      1,    0,    0,    0,                                // one kept
       0,    0,    0,    0,    0, 0, 0xC0, 0xBF};          // -0.125
-  EXPECT_EQ(std::vector<std::uint8_t>(record.begin(), record.begin() + 52), record_start);
+  EXPECT_EQ(std::vector<std::uint8_t>(record.begin(), record.begin() + 8), record_start);
+  EXPECT_EQ(std::vector<std::uint8_t>(record.begin() + 12, record.begin() + 12 + static_cast<long>(payload_start.size())), payload_start);
   UnitResult decoded;
-  ASSERT_TRUE(DecodePayload(record.data() + 4, record.size() - 12, decoded));
-  EXPECT_EQ(decoded.unit, SmallResult().unit);
-  EXPECT_EQ(decoded.mismatches, SmallResult().mismatches);
-  EXPECT_EQ(decoded.hardest, SmallResult().hardest);
+  ASSERT_TRUE(DecodeRecord(record.data(), record.size(), decoded));
+  EXPECT_EQ(decoded.unit, small.unit);
+  EXPECT_EQ(decoded.mismatch_count, 5U);
+  EXPECT_EQ(decoded.mismatches, small.mismatches);
+  EXPECT_EQ(decoded.hardest, small.hardest);
 }
 
 std::vector<Unit> SomeUnits() {
@@ -127,73 +142,164 @@ struct DamageCase {
 };
 
 TEST(Ledger, RefusesEveryDamageButATornLastRecord) {
-  const std::vector<std::uint8_t> header = EncodeHeader({8, -30});
+  const std::vector<std::uint8_t> header = EncodeHeader(Settings(8));
   UnitResult a = SmallResult();
   UnitResult b = SmallResult();
   b.unit.slice = 259;
+  UnitResult c = SmallResult();
+  c.unit.slice = 260;
   const std::vector<std::uint8_t> ra = EncodeRecord(a);
   const std::vector<std::uint8_t> rb = EncodeRecord(b);
+  const std::vector<std::uint8_t> rc = EncodeRecord(c);
   const DamageCase cases[] = {
       {"another kind of file", [](auto& v, auto, auto) { v[0] = '#'; }, "not a kluven_verify ledger"},
-      {"another version", [](auto& v, auto, auto) { v[8] = 2; }, "ledger of version 2, this kluven_verify reads version 1"},
+      {"another version", [](auto& v, auto, auto) { v[8] = 1; }, "ledger of version 1, this kluven_verify reads version 2"},
       {"header altered", [](auto& v, auto, auto) { v[12] = 9; }, "damaged ledger: the header's checksum is wrong"},
+      {"header's text altered", [](auto& v, auto first, auto) { v[first - 9] ^= 1; },
+       "damaged ledger: the header's checksum is wrong"},
       {"header cut short", [](auto& v, auto, auto) { v.resize(20); }, "damaged ledger: the header is cut short"},
-      {"first record altered", [](auto& v, auto first, auto) { v[first + 20] ^= 1; },
-       "damaged ledger: a record's checksum is wrong (record at byte 32)"},
+      {"first record altered", [](auto& v, auto first, auto) { v[first + 30] ^= 1; },
+       "damaged ledger: a record's checksum is wrong (record at byte "},
+      // Read as the length of a record that runs past the end, a torn one,
+      // it would discard the records after it.
+      {"a middle record's length altered", [](auto& v, auto first, auto size) { v[first + size + 2] ^= 0x40; },
+       "damaged ledger: a record's length is damaged (record at byte "},
+      {"the first record's length altered", [](auto& v, auto first, auto) { v[first] ^= 0x01; },
+       "damaged ledger: a record's length is damaged (record at byte "},
       {"a unit twice", [](auto& v, auto first, auto size) {
          v.insert(v.end(), v.begin() + static_cast<long>(first), v.begin() + static_cast<long>(first + size));
        }, "damaged ledger: unit exp:-:-3:258 recorded twice"},
   };
-  for (const DamageCase& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const DamageCase& dc : cases) {
+    SCOPED_TRACE(dc.name);
     std::vector<std::uint8_t> bytes = header;
     bytes.insert(bytes.end(), ra.begin(), ra.end());
     bytes.insert(bytes.end(), rb.begin(), rb.end());
-    c.damage(bytes, header.size(), ra.size());
+    bytes.insert(bytes.end(), rc.begin(), rc.end());
+    dc.damage(bytes, header.size(), ra.size());
     LedgerContents contents;
     std::string error;
     EXPECT_FALSE(ParseLedger(bytes, contents, error));
-    EXPECT_EQ(error.rfind(c.message, 0), 0U) << error;
+    EXPECT_EQ(error.rfind(dc.message, 0), 0U) << error;
   }
-  for (std::size_t cut : {std::size_t{1}, std::size_t{3}, rb.size() / 2, rb.size() - 1}) {
+  // Cut anywhere in the last record, or whole with a byte of it altered (its
+  // count of mismatches, say): torn, and discarded.
+  struct Torn {
+    std::size_t keep;
+    std::size_t altered;  // the byte altered, or the record's size for none
+  };
+  const Torn torn[] = {{1, rc.size()},         {11, rc.size()}, {12, rc.size()}, {rc.size() / 2, rc.size()},
+                       {rc.size() - 1, rc.size()}, {rc.size(), 12 + 44}, {rc.size(), rc.size() - 1}};
+  for (const Torn& t : torn) {
+    SCOPED_TRACE(std::to_string(t.keep) + " bytes, byte " + std::to_string(t.altered) + " altered");
     std::vector<std::uint8_t> bytes = header;
     bytes.insert(bytes.end(), ra.begin(), ra.end());
-    bytes.insert(bytes.end(), rb.begin(), rb.begin() + static_cast<long>(cut));
+    bytes.insert(bytes.end(), rb.begin(), rb.end());
+    bytes.insert(bytes.end(), rc.begin(), rc.begin() + static_cast<long>(t.keep));
+    if (t.altered < rc.size()) {
+      bytes[bytes.size() - rc.size() + t.altered] ^= 0x04;
+    }
     LedgerContents contents;
     std::string error;
-    ASSERT_TRUE(ParseLedger(bytes, contents, error)) << cut << ": " << error;
-    EXPECT_EQ(contents.units.size(), 1U);
-    EXPECT_EQ(contents.torn_bytes, cut);
+    ASSERT_TRUE(ParseLedger(bytes, contents, error)) << error;
+    EXPECT_EQ(contents.units.size(), 2U);
+    EXPECT_EQ(contents.torn_bytes, t.keep);
   }
 }
 
 TEST(Ledger, ARunWithOtherSlicesIsRefused) {
   const ScopedTempFolder folder("kluven-ledger");
   const std::string path = folder / "slices";
-  WriteAll(path, EncodeHeader({8, -30}));
+  WriteAll(path, EncodeHeader(Settings(8)));
   LedgerWriter writer;
   LedgerContents contents;
+  std::vector<Unit> recheck;
   std::string error;
   std::string note;
-  EXPECT_FALSE(writer.Open(path, {10, -30}, contents, error, note));
-  EXPECT_EQ(error, path + ": ledger of slices of 2^8 arguments and threshold 2^-30, this run asks for 2^10 and 2^-30");
+  EXPECT_FALSE(writer.Open(path, Settings(10), OtherBuild::kRefuse, contents, recheck, error, note));
+  EXPECT_EQ(error, path + ": ledger of slices of 2^8 arguments, threshold 2^-30 and 1000 mismatches kept per unit, "
+                          "this run asks for slices of 2^10 arguments, threshold 2^-30 and 1000 mismatches kept per unit");
+}
+
+// A ledger written by one build, resumed by another whose maths are wrong in
+// the ledger's units: refused, naming both, or with --recheck started again
+// so that the wrong results are found.
+TEST(Ledger, ALedgerOfAnotherBuildIsRefusedOrCheckedAgain) {
+  const std::vector<Unit> units = SomeUnits();
+  RunSettings settings;
+  settings.check.slice_bits = 8;
+  settings.threads = 2;
+  settings.build = "build A";
+  settings.host = "host 1";
+  const ScopedTempFolder folder("kluven-ledger");
+  settings.ledger_path = folder / "builds";
+  std::string error;
+  RunOutcome first;
+  ASSERT_TRUE(RunOnThreads(units, settings, first, error)) << error;
+
+  settings.build = "build B";
+  settings.check.under_test = [](double x) { return x; };  // wrong nearly everywhere
+  RunOutcome refused;
+  EXPECT_FALSE(RunOnThreads(units, settings, refused, error));
+  EXPECT_TRUE(refused.refused);
+  EXPECT_EQ(error, settings.ledger_path + ": ledger of another build (build A, on host 1), this is build B: give "
+                   "--recheck to check its units again with this build");
+
+  settings.other_build = OtherBuild::kRecheck;
+  RunOutcome rechecked;
+  ASSERT_TRUE(RunOnThreads({units.front()}, settings, rechecked, error)) << error;
+  EXPECT_EQ(rechecked.units_run, units.size()) << "every unit of the ledger, and the one asked for";
+  std::uint64_t mismatches = 0;
+  for (const UnitResult& r : rechecked.results) {
+    mismatches += r.mismatch_count;
+  }
+  EXPECT_GT(mismatches, 0U);
+  LedgerContents contents;
+  std::string note;
+  ASSERT_TRUE(ReadLedger(settings.ledger_path, contents, error, note)) << error;
+  EXPECT_EQ(contents.settings.build, "build B");
+  EXPECT_EQ(contents.units.size(), units.size());
+}
+
+// Records are synced in batches: never more than the bound's records, nor
+// older than its time, are left unsynced.
+TEST(Ledger, SyncsRecordsInBatchesWithinTheBound) {
+  const ScopedTempFolder folder("kluven-ledger");
+  const std::string path = folder / "batches";
+  LedgerContents contents;
+  std::vector<Unit> recheck;
+  std::string error;
+  std::string note;
+  LedgerWriter writer;
+  ASSERT_TRUE(writer.Open(path, Settings(8), OtherBuild::kRefuse, contents, recheck, error, note)) << error;
+  writer.SetSyncBound({4, 1000});
+  UnitResult r = SmallResult();
+  const std::uint64_t times[] = {0, 10, 20, 30, 40, 2000};
+  const std::uint32_t unsynced[] = {1, 2, 3, 0, 1, 0};  // four records, then one older than 1000 ns
+  for (std::size_t i = 0; i < 6; ++i) {
+    r.unit.slice = 258 + i;
+    ASSERT_TRUE(writer.Append(r, times[i], error)) << error;
+    EXPECT_EQ(writer.Unsynced(), unsynced[i]) << i;
+  }
 }
 
 TEST(Ledger, OneRunAtATime) {
   const ScopedTempFolder folder("kluven-ledger");
   const std::string path = folder / "locked";
   LedgerContents contents;
+  std::vector<Unit> recheck;
   std::string error;
   std::string note;
   {
     LedgerWriter first;
-    ASSERT_TRUE(first.Open(path, {8, -30}, contents, error, note)) << error;
+    ASSERT_TRUE(first.Open(path, Settings(8), OtherBuild::kRefuse, contents, recheck, error, note)) << error;
     LedgerWriter second;
-    EXPECT_FALSE(second.Open(path, {8, -30}, contents, error, note));
+    EXPECT_FALSE(second.Open(path, Settings(8), OtherBuild::kRefuse, contents, recheck, error, note));
     EXPECT_EQ(error, path + ": in use by another run");
   }
   LedgerWriter after;
-  EXPECT_TRUE(after.Open(path, {8, -30}, contents, error, note)) << "free again once the first run has ended: " << error;
+  EXPECT_TRUE(after.Open(path, Settings(8), OtherBuild::kRefuse, contents, recheck, error, note))
+      << "free again once the first run has ended: " << error;
 }
 
 }  // namespace

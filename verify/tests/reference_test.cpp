@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "verify/reference.hpp"
-#include "verify/rotation.hpp"
+#include "verify/reference/reference.hpp"
+#include "verify/reference/rotation.hpp"
 
 namespace {
 

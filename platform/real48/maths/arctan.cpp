@@ -139,7 +139,8 @@ auto FastArctanOf(double a, Inverted inverted, Direct direct) {
 
 }  // namespace
 
-bool ArctanFast(double x, double& out) {
+// Inlined into Arctan (Clang would call it, with the result through memory).
+[[gnu::always_inline]] inline bool ArctanFastPath(double x, double& out) {
   if (DecidedWithoutEvaluation(x, out)) {
     return true;
   }
@@ -162,6 +163,8 @@ bool ArctanFast(double x, double& out) {
         return true;
       });
 }
+
+bool ArctanFast(double x, double& out) { return ArctanFastPath(x, out); }
 
 Unrounded ArctanFastUnrounded(double x) {
   return FastArctanOf(
@@ -272,6 +275,6 @@ Unrounded ArctanAccurateUnrounded(double x) {
   return {WithSignOf(x, sum.hi), WithSignOf(x, sum.lo), kAccurateError * sum.hi};
 }
 
-double Arctan(double x) { return DecideInTiers<ArctanFast, ArctanAccurate, ArctanExactly>(x); }
+double Arctan(double x) { return DecideInTiers<ArctanFastPath, ArctanAccurate, ArctanExactly>(x); }
 
 }  // namespace kluven::real48_detail

@@ -33,13 +33,18 @@ bool CosOfTiny(double x, double& out) {
 
 }  // namespace
 
-bool CosFast(double x, double& out) { return CosOfTiny(x, out) || FastSinOfShifted(std::fabs(x), 1, false, out); }
+// Inlined into Cos (Clang would call it, with the result through memory).
+[[gnu::always_inline]] inline bool CosFastPath(double x, double& out) {
+  return CosOfTiny(x, out) || FastSinOfShifted(std::fabs(x), 1, false, out);
+}
+
+bool CosFast(double x, double& out) { return CosFastPath(x, out); }
 
 bool CosAccurate(double x, double& out) {
   return CosOfTiny(x, out) || AccurateSinOfShifted(std::fabs(x), 1, false, out);
 }
 
-double Cos(double x) { return DecideInTiers<CosFast, CosAccurate, CosExactly>(x); }
+double Cos(double x) { return DecideInTiers<CosFastPath, CosAccurate, CosExactly>(x); }
 
 Unrounded CosFastUnrounded(double x) { return FastSinValueOfShifted(std::fabs(x), 1, false); }
 

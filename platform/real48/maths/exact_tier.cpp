@@ -407,6 +407,10 @@ ExactApproximation EvaluateExactly(ExactFunction function, double x, int f) {
   return a;
 }
 
+bool DecideRoundingOf(const ExactApproximation& a, double& out) {
+  return DecideRounding({a.magnitude, a.negative}, a.err, a.g, out);
+}
+
 ExactDecision DecideExactly(ExactFunction function, double x, int firstPrecision, int reserve) {
   ExactDecision d;
   d.value = DecideFrom(function, x, firstPrecision, reserve, d.rounds);

@@ -30,15 +30,24 @@ double ArctanExactly(double x);  // x != 0
 double SinExactly(double x);     // x != 0
 double CosExactly(double x);
 
+// The tiers after the fast path: the accurate path, then the exact tier.
+// Out of line, so that the fast path's result never has its address taken:
+// GCC would keep it in memory, a store and load on the chain.
+template <bool (*Accurate)(double, double&), double (*Exactly)(double)>
+[[gnu::noinline]] double DecideAfterFastPath(double x) {
+  double out = 0;
+  return Accurate(x, out) ? out : Exactly(x);
+}
+
 // A maths function's tiers in turn: the fast path, the accurate path, the
 // exact tier; the first whose rounding test decides gives the result.
 template <bool (*Fast)(double, double&), bool (*Accurate)(double, double&), double (*Exactly)(double)>
 double DecideInTiers(double x) {
   double out = 0;
-  if (Fast(x, out) || Accurate(x, out)) {
+  if (Fast(x, out)) {
     return out;
   }
-  return Exactly(x);
+  return DecideAfterFastPath<Accurate, Exactly>(x);
 }
 
 }  // namespace kluven::real48_detail

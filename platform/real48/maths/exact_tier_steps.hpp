@@ -25,6 +25,11 @@ struct ExactApproximation {
 
 ExactApproximation EvaluateExactly(ExactFunction function, double x, int f);
 
+// The tier's decision on one approximation: the 40-bit rounding of
+// (-1)^negative (magnitude +- err) 2^-g when every value in that interval
+// rounds alike, false otherwise. The tests hand it chosen errors.
+bool DecideRoundingOf(const ExactApproximation& a, double& out);
+
 // The tier's result when its loop runs at F = p + reserve with p =
 // firstPrecision, 2 firstPrecision, ..., and the number of evaluations.
 struct ExactDecision {

@@ -226,19 +226,28 @@ bool ExpAccurate(double x, double& out) {
   return decided;
 }
 
-double Exp(double x) {
+namespace {
+
+// Everything but the ordinary arguments' fast path (which ExpFast tries
+// again, to no effect). Out of line, so that the fast path's result never has
+// its address taken: GCC would keep it in memory, a store and load on the
+// chain.
+[[gnu::noinline]] double ExpAfterFastPath(double x) {
   double out = 0;
-  if (IsOrdinary(x)) {
-    if (FastPath(x, out)) {
-      return out;
-    }
-  } else if (ExpFast(x, out)) {
-    return out;
-  }
-  if (ExpAccurate(x, out)) {
+  if (ExpFast(x, out) || ExpAccurate(x, out)) {
     return out;
   }
   return WithinRange(ExpExactly(x));
+}
+
+}  // namespace
+
+double Exp(double x) {
+  double out = 0;
+  if (IsOrdinary(x) && FastPath(x, out)) {
+    return out;
+  }
+  return ExpAfterFastPath(x);
 }
 
 }  // namespace kluven::real48_detail

@@ -55,7 +55,7 @@ struct LnReduction {
 };
 
 // x = 2^k z, z in [0.6875, 1.375); r = z c - 1 exactly for a 40-bit x.
-LnReduction ReduceLn(double x) {
+[[gnu::always_inline]] inline LnReduction ReduceLn(double x) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
   const std::uint64_t shifted = bits - kLnOffset;
   const auto index = static_cast<unsigned>((shifted >> 45) & 127U);
@@ -69,7 +69,7 @@ LnReduction ReduceLn(double x) {
 }
 
 // The fast path's value, within kFastError |y.hi| of ln x (account below).
-DoubleDouble FastLn(double x) {
+[[gnu::always_inline]] inline DoubleDouble FastLn(double x) {
   const auto [k, r, w, table] = ReduceLn(x);
   const LnTableEntry& t = *table;
   // Exact: |w| >= |r| or w = 0 (w != 0 means k != 0, |w| > 0.31, or a table
@@ -126,13 +126,16 @@ constexpr double kFastError = 0x1p-57;
 // RoundIfFarFromBoundary, which decides unless y.hi is itself a 40-bit
 // midpoint; then the full test, with y.lo. For x = 1 everything in FastLn is
 // 0, and so is the rounding (+0 has no bits set).
-bool LnFast(double x, double& out) {
+// Inlined into Ln (Clang would call it, with the result through memory).
+[[gnu::always_inline]] inline bool LnFastPath(double x, double& out) {
   const DoubleDouble y = FastLn(x);
   if (RoundIfFarFromBoundary(y.hi, 1, out)) {
     return true;
   }
   return RoundIfDecided(y.hi, y.lo, std::fabs(y.hi) * kFastError, out);
 }
+
+bool LnFast(double x, double& out) { return LnFastPath(x, out); }
 
 Unrounded LnFastUnrounded(double x) {
   const DoubleDouble y = FastLn(x);
@@ -200,6 +203,6 @@ bool LnAccurate(double x, double& out) {
   return false;
 }
 
-double Ln(double x) { return DecideInTiers<LnFast, LnAccurate, LnExactly>(x); }
+double Ln(double x) { return DecideInTiers<LnFastPath, LnAccurate, LnExactly>(x); }
 
 }  // namespace kluven::real48_detail

@@ -42,4 +42,11 @@ double Cos(double x);
 bool CosFast(double x, double& out);
 bool CosAccurate(double x, double& out);
 
+// Sin(x) and Cos(x) from one reduction of x.
+struct SineAndCosine {
+  double sine;
+  double cosine;
+};
+SineAndCosine SinCos(double x);
+
 }  // namespace kluven::real48_detail

@@ -127,7 +127,7 @@ inline ReducedArgument ReduceHalfPiLarge(double ax) {
 // near a half (|r| < pi/4 + 2^-31): k below 2^20, so k times a 33-bit piece
 // of pi/2 is exact. r.hi is one rounding away from r (the polynomials start
 // from it early); r.lo is the rest, |r.lo| <= ulp(r.hi)/2 + k 2^-68.75.
-inline ReducedArgument ReduceHalfPiBy(double ax, double k) {
+[[gnu::always_inline]] inline ReducedArgument ReduceHalfPiBy(double ax, double k) {
   // ax and k kHalfPi1 are multiples of 2^-40 and 2^-32 at least, and the
   // difference is below 1: exact.
   const double r1 = ax - k * kHalfPi1;
@@ -139,7 +139,7 @@ inline ReducedArgument ReduceHalfPiBy(double ax, double k) {
   return {{r2.hi, lo}, 0x1p-100, static_cast<std::uint32_t>(static_cast<std::int64_t>(k) & 3)};
 }
 
-inline ReducedArgument ReduceHalfPiSmall(double ax) {
+[[gnu::always_inline]] inline ReducedArgument ReduceHalfPiSmall(double ax) {
   constexpr double kShifter = 0x1.8p52;  // adding it rounds to an integer
   // ax 2/pi to 2^-32 (two roundings and 2/pi's): k is off by one only within
   // 2^-32 of a half.
@@ -151,7 +151,7 @@ inline ReducedArgument ReduceHalfPiSmall(double ax) {
 // Payne-Hanek above.
 inline constexpr double kThreePiOver4 = 0x1.2d97c7f3321d2p+1;  // just below 3pi/4
 
-inline ReducedArgument ReduceHalfPi(double ax) {
+[[gnu::always_inline]] inline ReducedArgument ReduceHalfPi(double ax) {
   if (ax <= kPiOver4) {
     return {{ax, 0}, 0, 0};
   }

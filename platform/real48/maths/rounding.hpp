@@ -56,8 +56,22 @@ inline __m128i BitsInVectorRegister(double y) {
 // On x86 the integer add and mask run on the vector register that holds the
 // double, which saves the two moves to a general register and back on the
 // chain of dependent operations.
-inline double RoundOffMidpoint(double y) {
-#if defined(__SSE2__)
+#if defined(__AVX__) && defined(__GNUC__) && !defined(__clang__)
+alignas(16) inline constexpr std::uint64_t kHalfFortyBitUlp[2] = {0x1000, 0x1000};
+alignas(16) inline constexpr std::uint64_t kFortyBitMask[2] = {~std::uint64_t{0x1FFF}, ~std::uint64_t{0x1FFF}};
+#endif
+
+[[gnu::always_inline]] inline double RoundOffMidpoint(double y) {
+#if defined(__AVX__) && defined(__GNUC__) && !defined(__clang__)
+  // Under AVX, GCC makes the handover below a vmovsd merge into a fresh
+  // register (a shuffle on the chain; SSE's movapd costs nothing). The
+  // three-operand forms read y where it is and need no copy.
+  __m128i rounded;
+  __asm__("vpaddq %[half], %[y], %[r]\n\tvpand %[mask], %[r], %[r]"
+          : [r] "=&x"(rounded)
+          : [y] "x"(y), [half] "m"(kHalfFortyBitUlp), [mask] "m"(kFortyBitMask));
+  return _mm_cvtsd_f64(_mm_castsi128_pd(rounded));
+#elif defined(__SSE2__)
   const __m128i bits = BitsInVectorRegister(y);
   const __m128i rounded = _mm_and_si128(_mm_add_epi64(bits, _mm_set1_epi64x(0x1000)), _mm_set1_epi64x(~0x1FFFLL));
   return _mm_cvtsd_f64(_mm_castsi128_pd(rounded));
@@ -85,7 +99,7 @@ inline double RoundOffMidpoint(double y) {
 // (multiples of ulp(hi) below 2^15 ulp(hi)). The two sums with lo have one
 // rounding each, below 2^-53 (|lo| + err); `slack` = 2^-50 (|lo| + err)
 // covers it, so a test that passes in floating point holds exactly.
-inline bool RoundIfDecided(double hi, double lo, double err, double& out) {
+[[gnu::always_inline]] inline bool RoundIfDecided(double hi, double lo, double err, double& out) {
   double r = RoundOffMidpoint(hi);  // the result when decided: kept on the vector register
   if ((std::bit_cast<std::uint64_t>(hi) & 0x1FFFU) == 0x1000U) [[unlikely]] {
     const double halfOfHi = std::bit_cast<double>(std::bit_cast<std::uint64_t>(hi) & kDoubleExponentMask) * 0x1p-40;
@@ -115,7 +129,7 @@ inline bool RoundIfDecided(double hi, double lo, double err, double& out) {
 // power of two f may be in the next binade, but the next boundaries there are
 // 2^11 ulps of y away or more, far beyond the margin. Integer operations
 // only, so the test stays off the floating-point chain.
-inline bool RoundIfFarFromBoundary(double y, std::uint64_t margin, double& out) {
+[[gnu::always_inline]] inline bool RoundIfFarFromBoundary(double y, std::uint64_t margin, double& out) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(y);
   const std::uint64_t below = bits & 0x1FFFU;
   if (below - (0x1000U - margin + 1) < 2 * margin - 1) {  // unsigned: within margin - 1 of 0x1000

@@ -44,13 +44,18 @@ bool SinOfTiny(double x, double& out) {
 
 }  // namespace
 
-bool SinFast(double x, double& out) { return SinOfTiny(x, out) || FastSinOfShifted(std::fabs(x), 0, x < 0, out); }
+// Inlined into Sin (Clang would call it, with the result through memory).
+[[gnu::always_inline]] inline bool SinFastPath(double x, double& out) {
+  return SinOfTiny(x, out) || FastSinOfShifted(std::fabs(x), 0, x < 0, out);
+}
+
+bool SinFast(double x, double& out) { return SinFastPath(x, out); }
 
 bool SinAccurate(double x, double& out) {
   return SinOfTiny(x, out) || AccurateSinOfShifted(std::fabs(x), 0, x < 0, out);
 }
 
-double Sin(double x) { return DecideInTiers<SinFast, SinAccurate, SinExactly>(x); }
+double Sin(double x) { return DecideInTiers<SinFastPath, SinAccurate, SinExactly>(x); }
 
 Unrounded SinFastUnrounded(double x) { return FastSinValueOfShifted(std::fabs(x), 0, x < 0); }
 

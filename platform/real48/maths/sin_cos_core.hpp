@@ -32,7 +32,7 @@ inline constexpr double kAccurateCosError = 0x1.4p-103;  // 10u^2 = 2^-102.68
 inline constexpr double kFastCorrectionError = 0x1p-8;
 
 // sin(r.hi + r.lo) as hi + lo.
-inline DoubleDouble FastSinOf(DoubleDouble r) {
+[[gnu::always_inline]] inline DoubleDouble FastSinOf(DoubleDouble r) {
   const double z = r.hi * r.hi;  // u; z <= 0.617
   const double z2 = z * z;       // 3u
   // t = r^3 S(z) = rz (s0 + s1 z) + (w (s2 + s3 z) + w z^2 (s4 + s5 z)) with
@@ -55,7 +55,7 @@ inline DoubleDouble FastSinOf(DoubleDouble r) {
 }
 
 // cos(r.hi + r.lo) as hi + lo.
-inline DoubleDouble FastCosOf(DoubleDouble r) {
+[[gnu::always_inline]] inline DoubleDouble FastCosOf(DoubleDouble r) {
   const double z = r.hi * r.hi;  // u z: 0.31u in z/2
   const double z2 = z * z;       // 3u
   // v = z^2 C(z) = z^2 (c0 + c1 z) + (z^4 (c2 + c3 z) + z^6 (c4 + c5 z)), as
@@ -87,11 +87,11 @@ struct QuadrantValue {
   double relativeError;
 };
 
-inline QuadrantValue Oriented(std::uint32_t quadrant, DoubleDouble y, double relativeError) {
+[[gnu::always_inline]] inline QuadrantValue Oriented(std::uint32_t quadrant, DoubleDouble y, double relativeError) {
   return {(quadrant & 2U) != 0 ? DoubleDouble{-y.hi, -y.lo} : y, relativeError};
 }
 
-inline QuadrantValue FastSinOfQuadrant(std::uint32_t quadrant, DoubleDouble r) {
+[[gnu::always_inline]] inline QuadrantValue FastSinOfQuadrant(std::uint32_t quadrant, DoubleDouble r) {
   return (quadrant & 1U) != 0 ? Oriented(quadrant, FastCosOf(r), kFastCosError)
                               : Oriented(quadrant, FastSinOf(r), kFastSinError);
 }
@@ -105,7 +105,7 @@ inline QuadrantValue AccurateSinOfQuadrant(std::uint32_t quadrant, DoubleDouble 
 // negated when `negative` (sin x = -sin|x| for x < 0; cos x = sin(|x| + pi/2)).
 // The fast one from |x| reduced, |r - (|x| - k pi/2)| <= a.err: the value
 // and bound its rounding test is given.
-inline Unrounded FastSinValueOfReduced(const ReducedArgument& a, std::uint32_t shift, bool negative) {
+[[gnu::always_inline]] inline Unrounded FastSinValueOfReduced(const ReducedArgument& a, std::uint32_t shift, bool negative) {
   const std::uint32_t quadrant = (a.quadrant + shift) & 3U;
   // The polynomial's error is relative to the value at the computed r, which
   // is below 1.01 |r.hi| (sin) or 1 (cos): the bound is known before the
@@ -116,7 +116,7 @@ inline Unrounded FastSinValueOfReduced(const ReducedArgument& a, std::uint32_t s
   return {negative ? -y.hi : y.hi, negative ? -y.lo : y.lo, err};
 }
 
-inline bool FastSinOfReduced(const ReducedArgument& a, std::uint32_t shift, bool negative, double& out) {
+[[gnu::always_inline]] inline bool FastSinOfReduced(const ReducedArgument& a, std::uint32_t shift, bool negative, double& out) {
   const Unrounded y = FastSinValueOfReduced(a, shift, negative);
   return RoundIfDecided(y.hi, y.lo, y.err, out);
 }
@@ -125,7 +125,7 @@ inline bool FastSinOfReduced(const ReducedArgument& a, std::uint32_t shift, bool
 // out of line, so that it leaves the smaller arguments' code as it is.
 bool FastSinOfHugeShifted(double ax, std::uint32_t shift, bool negative, double& out);
 
-inline bool FastSinOfShifted(double ax, std::uint32_t shift, bool negative, double& out) {
+[[gnu::always_inline]] inline bool FastSinOfShifted(double ax, std::uint32_t shift, bool negative, double& out) {
   return ax >= kCodyWaiteLimit ? FastSinOfHugeShifted(ax, shift, negative, out)
                                : FastSinOfReduced(ReduceHalfPi(ax), shift, negative, out);
 }

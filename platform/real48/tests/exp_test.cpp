@@ -15,6 +15,7 @@
 #include "maths_cases.hpp"
 #include "real48/maths/double_double.hpp"
 #include "real48/maths/maths.hpp"
+#include "real48/maths/unrounded.hpp"
 #include "reference.hpp"
 
 namespace {
@@ -122,6 +123,48 @@ TEST(Exp, AccuratePathAloneDecidesAndMatchesMpfr) {
       ASSERT_EQ(Bits(out), Bits(ReferenceValue(mpfr_exp, x))) << range.name << ": exp(" << Show(x) << ")";
     }
   }
+}
+
+// |exp(x) - y| in ulps of y, the fast path's double before its rounding.
+double FastErrorInUlps(double x) {
+  const double y = kluven::real48_detail::ExpFastUnrounded(x).hi;
+  mpfr_t exact;
+  mpfr_init2(exact, 200);
+  mpfr_set_d(exact, x, MPFR_RNDN);
+  mpfr_exp(exact, exact, MPFR_RNDN);
+  mpfr_sub_d(exact, exact, y, MPFR_RNDN);
+  const double ulps = std::fabs(mpfr_get_d(exact, MPFR_RNDN)) / kluven::real48_detail::UlpOfDouble(y);
+  mpfr_clear(exact);
+  return ulps;
+}
+
+// The fast path's account: |exp(x) - y| < (1/2 + 2^-5.95) ulp(y), its last
+// rounding and 2^-58.95 relative. Random arguments come near that bound only
+// where the table's low part and the last rounding add up, and a fault that
+// stays within the one-ulp margin passes every rounding but about one in
+// 10^4 (a dropped low part of the table, up to half an ulp). So every table
+// entry, each reached by k = 128 m + j over the kernel's range and its
+// negative, at reduced arguments spread across [-ln2/256, ln2/256].
+TEST(Exp, FastPathErrorBeforeRoundingStaysWithinItsAccountAtEveryTableEntry) {
+  const double bound = 0.5 + std::exp2(-5.95);
+  const double step = 0x1.62e42fefa39efp-8;  // ln2/128
+  double largest = 0;
+  double worst = 0;
+  for (int k = -1500; k <= 1500; ++k) {
+    for (int i = -8; i <= 8; ++i) {
+      const double x = Cut40((k + i / 17.0) * step);
+      if (std::fabs(x) <= 0x1p-41) {
+        continue;
+      }
+      const double ulps = FastErrorInUlps(x);
+      if (ulps > largest) {
+        largest = ulps;
+        worst = x;
+      }
+    }
+  }
+  std::printf("largest fast-path error %.4f ulp at exp(%a)\n", largest, worst);
+  EXPECT_LT(largest, bound) << "exp(" << Show(worst) << ")";
 }
 
 // The limits of the range: the 40-bit arguments nearest the logarithms of the

@@ -16,14 +16,14 @@
 // are evaluated one argument at a time with MPFR.
 //
 // The error of the scanned value of G(i) against the exact one is bounded in
-// local_polynomial.hpp, which the runs' coefficients come from.
+// verify/reference/local_polynomial.hpp, which the runs' coefficients come from.
 // Every argument whose scanned |G(i) mod 1| is below T + bound is a candidate,
 // and each candidate's d is computed again with MPFR at 256 bits; the cases
 // with d < T are kept (an argument with d < T always becomes a candidate, as
 // the scanned value is within the bound of the exact one).
 //
 // Sin and cos of huge arguments are searched by random sampling instead.
-#include "local_polynomial.hpp"
+#include "verify/reference/local_polynomial.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -41,9 +41,9 @@
 
 namespace {
 
-using worst_cases::Evaluate;
-using worst_cases::Fn;
-using worst_cases::LocalPolynomial;
+using kluven::verify::polynomial::Evaluate;
+using kluven::verify::polynomial::Fn;
+using kluven::verify::polynomial::LocalPolynomial;
 
 const char* FnName(Fn fn) {
   switch (fn) {

@@ -1,0 +1,55 @@
+#include "verify/run/mpi_session.hpp"
+
+#include <mpi.h>
+
+#include <cstdlib>
+#include <initializer_list>
+
+namespace kluven::verify {
+
+namespace {
+
+// Whether a launcher started this process as one rank of a job: mpirun and
+// the process managers it speaks to (PMIx, PMI) put these in the
+// environment of every rank, and MPI needs them to join the job. Should a
+// launcher set none, each process runs alone, and the ledger's lock lets
+// only one of them write.
+bool StartedByLauncher() {
+  for (const char* name : {"OMPI_COMM_WORLD_SIZE", "PMIX_RANK", "PMI_RANK", "PMI_SIZE"}) {
+    if (std::getenv(name) != nullptr) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+MpiSession::MpiSession(int& argc, char**& argv) {
+  if (!StartedByLauncher()) {
+    return;
+  }
+  // Only the main thread calls MPI; a worker rank's threads do not.
+  int provided = 0;
+  MPI_Init_thread(&argc, &argv, MPI_THREAD_FUNNELED, &provided);
+  started_ = true;
+  MPI_Comm_rank(MPI_COMM_WORLD, &rank_);
+  MPI_Comm_size(MPI_COMM_WORLD, &size_);
+}
+
+MpiSession::~MpiSession() {
+  if (started_) {
+    MPI_Finalize();
+  }
+}
+
+void MpiSession::Abort(int status) const {
+  if (started_) {
+    MPI_Abort(MPI_COMM_WORLD, status);
+  }
+  std::exit(status);
+}
+
+bool BuiltWithMpi() { return true; }
+
+}  // namespace kluven::verify
