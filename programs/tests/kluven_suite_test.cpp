@@ -476,10 +476,10 @@ TEST(KluvenSuiteProcesses, PooledAndHeadToHeadWithAScriptThatRunsAnotherBuild) {
   const fs::path other = folder / "other build";
   std::ofstream(other) << "#!/bin/sh\nexec '" << KLUVEN_SUITE_PATH << "' \"$@\" --iterations 10000\n";
   fs::permissions(other, fs::perms::owner_all);
-  const RunResult against = RunSuite(Quick({"--processes", "3", "--against", other, "--fail-on-slowdown"}));
+  const RunResult against = RunSuite(Quick({"--processes", "4", "--against", other, "--fail-on-slowdown"}));
   EXPECT_EQ(against.exitStatus, 0) << against.standardError;
   EXPECT_NE(against.standardOutput.find("head to head"), std::string::npos) << against.standardOutput;
-  const std::regex row("\ndouble +[0-9.]+ +[0-9.]+ +-[0-9.]+ % +\\[.*\\] +faster +1.0 % +3 process pairs\n");
+  const std::regex row("\ndouble +[0-9.]+ +[0-9.]+ +-[0-9.]+ % +\\[.*\\] +faster +1.0 % +4 process pairs\n");
   EXPECT_TRUE(std::regex_search(against.standardOutput, row)) << against.standardOutput;
   const RunResult missing = RunSuite(Quick({"--processes", "2", "--against", folder / "none"}));
   EXPECT_EQ(missing.exitStatus, 1);
