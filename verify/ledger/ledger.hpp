@@ -34,9 +34,9 @@ namespace kluven::verify {
 inline constexpr std::uint32_t kLedgerVersion = 2;
 
 struct LedgerSettings {
-  int slice_bits = 28;
-  int log2_threshold = -30;
-  std::uint32_t mismatches_kept = kDefaultMismatchesKept;
+  int sliceBits = 28;
+  int log2Threshold = -30;
+  std::uint32_t mismatchesKept = kDefaultMismatchesKept;
   // The identity of the build that checked the units; of each build, one a
   // line, when builds were merged.
   std::string build;
@@ -59,9 +59,9 @@ bool DecodeUnit(const std::uint8_t (&bytes)[kUnitBytes], Unit& out);
 struct LedgerContents {
   LedgerSettings settings;
   std::vector<UnitResult> units;  // in the order written
-  std::uint64_t header_bytes = 0;
-  std::uint64_t good_bytes = 0;   // header and whole records
-  std::uint64_t torn_bytes = 0;   // a torn last record after them
+  std::uint64_t headerBytes = 0;
+  std::uint64_t goodBytes = 0;  // header and whole records
+  std::uint64_t tornBytes = 0;  // a torn last record after them
 };
 
 // Reads `bytes` (the whole file); false with `error` set to one line when the
@@ -110,7 +110,7 @@ class LedgerWriter {
   std::string path_;
   SyncBound bound_;
   std::uint32_t unsynced_ = 0;
-  std::uint64_t first_unsynced_ = 0;
+  std::uint64_t firstUnsynced_ = 0;
 };
 
 // Reads a ledger file for a report; false with `error` when refused.
