@@ -501,10 +501,14 @@ bool LedgerWriter::Append(const UnitResult& result, std::uint64_t now, std::stri
   if (unsynced_++ == 0) {
     firstUnsynced_ = now;
   }
-  if (unsynced_ >= bound_.records || now - firstUnsynced_ >= bound_.nanoseconds) {
+  if (unsynced_ >= bound_.records) {
     return Sync(error);
   }
-  return true;
+  return SyncIfDue(now, error);
+}
+
+bool LedgerWriter::SyncIfDue(std::uint64_t now, std::string& error) {
+  return unsynced_ == 0 || now - firstUnsynced_ < bound_.nanoseconds || Sync(error);
 }
 
 bool LedgerWriter::Sync(std::string& error) {

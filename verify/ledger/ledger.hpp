@@ -14,7 +14,8 @@
 //           u32 mismatches kept and per mismatch (argument, got, want), u32
 //           hard cases and per case (argument, log2 d, result)
 // Records are appended whole and fsync'd in batches (LedgerWriter), so a
-// crash loses at most the units of one batch. What a crash during a write
+// crash of the machine loses at most the units of one batch (a crash of the
+// process, none written). What a crash during a write
 // leaves is a torn last record: one that ends at the end of the file short of
 // its stated length, or a full-length last record whose checksum is wrong;
 // it is discarded and its unit runs again, and the caller says so. Anything
@@ -96,6 +97,9 @@ class LedgerWriter {
   // Writes the record; fsyncs when the bound is reached. `now` is any
   // steady clock's reading in nanoseconds.
   bool Append(const UnitResult& result, std::uint64_t now, std::string& error);
+  // Fsyncs when the oldest unsynced record is older than the bound's time:
+  // called while no record comes, so that none waits for the next one.
+  bool SyncIfDue(std::uint64_t now, std::string& error);
   // Every record written so far on disk.
   bool Sync(std::string& error);
   void SetSyncBound(const SyncBound& bound) { bound_ = bound; }

@@ -93,6 +93,7 @@ class Coordinator {
       if (report) {
         Take(*report);
       }
+      SyncIfDue();
     }
   }
 
@@ -228,6 +229,12 @@ class Coordinator {
     ++progress_.unitsDone;
     progress_.argumentsDone += result.checked;
     ReportProgress(settings_.now(), false);
+  }
+
+  void SyncIfDue() {
+    if (ok_ && withLedger_ && !ledger_.SyncIfDue(Nanoseconds(settings_.now()), error_)) {
+      ok_ = false;
+    }
   }
 
   void ReportProgress(Clock::time_point now, bool at_end) {

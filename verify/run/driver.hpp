@@ -42,7 +42,9 @@ struct RunSettings {
   // slowest unit so far would take for its cost, and at least a minute
   // (none before a first unit has finished).
   double unitDeadlineSeconds = 0;
-  double graceSeconds = 60;  // for running units after a stop request
+  // For the running units after a stop request, and for the units still
+  // held once nothing is left to hand out.
+  double graceSeconds = 60;
   std::function<Clock::time_point()> now = [] { return Clock::now(); };
   std::function<bool()> stopRequested = [] { return false; };
   // Called every `progressEvery` while the run goes, and at its end.

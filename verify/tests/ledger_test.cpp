@@ -325,6 +325,13 @@ TEST(Ledger, SyncsRecordsInBatchesWithinTheBound) {
     ASSERT_TRUE(writer.Append(r, times[i], error)) << error;
     EXPECT_EQ(writer.Unsynced(), unsynced[i]) << i;
   }
+  // A record with none after it: synced once it is older than the bound.
+  r.unit.slice = 300;
+  ASSERT_TRUE(writer.Append(r, 3000, error)) << error;
+  ASSERT_TRUE(writer.SyncIfDue(3999, error)) << error;
+  EXPECT_EQ(writer.Unsynced(), 1U);
+  ASSERT_TRUE(writer.SyncIfDue(4000, error)) << error;
+  EXPECT_EQ(writer.Unsynced(), 0U);
 }
 
 TEST(Ledger, OneRunAtATime) {
