@@ -13,7 +13,7 @@ struct Options {
   std::uint64_t sample = 0;
   std::string units;
   std::string ledger;
-  int threads = 0;  // 0: one per processor this process may run on
+  int threads = 0;  // 0: one per processor this process may run on, one a rank under mpirun
   int sliceBits = 28;
   int cores = 0;
   std::string json;
@@ -24,7 +24,7 @@ struct Options {
   bool mergeBuild = false;
   std::uint32_t mismatchesKept = kDefaultMismatchesKept;
   int unitDeadline = 0;   // seconds; 0: from the slowest unit so far
-  int grace = 60;         // seconds for running units after SIGTERM or SIGINT
+  int grace = 60;         // seconds for running units after SIGTERM or SIGINT, or at the end
   bool progressJson = false;
   std::string status;
   bool help = false;
