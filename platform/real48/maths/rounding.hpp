@@ -80,6 +80,20 @@ alignas(16) inline constexpr std::uint64_t kFortyBitMask[2] = {~std::uint64_t{0x
 #endif
 }
 
+// -v when `negate`, else v (the same bits as `negate ? -v : v`). Clang with
+// AVX-512 makes the ternary a masked merge on the chain (about 4 ns more per
+// sin and cos in the kernel); there an XOR with a sign mask chosen from the
+// flag, one operation on v's register. Elsewhere the ternary stays a branch,
+// which costs nothing when predicted (the XOR would cost a cycle or two).
+[[gnu::always_inline]] inline double NegatedIf(double v, bool negate) {
+#if defined(__clang__) && defined(__AVX512F__)
+  const __m128d sign = _mm_castsi128_pd(_mm_set_epi64x(0, static_cast<std::int64_t>(static_cast<std::uint64_t>(negate) << 63)));
+  return _mm_cvtsd_f64(_mm_xor_pd(_mm_set_sd(v), sign));
+#else
+  return negate ? -v : v;
+#endif
+}
+
 // The 40-bit rounding of f, known as hi + lo within err (|hi + lo - f| <= err,
 // hi normal and not zero, err >= 0), when every value within err of hi + lo
 // has the same rounding; false otherwise (also when f may lie on the far side
