@@ -66,11 +66,11 @@ alignas(16) inline constexpr std::uint64_t kFortyBitMask[2] = {~std::uint64_t{0x
   // Under AVX, GCC makes the handover below a vmovsd merge into a fresh
   // register (a shuffle on the chain; SSE's movapd costs nothing). The
   // three-operand forms read y where it is and need no copy.
-  __m128i rounded;
+  double rounded;
   __asm__("vpaddq %[half], %[y], %[r]\n\tvpand %[mask], %[r], %[r]"
           : [r] "=&x"(rounded)
           : [y] "x"(y), [half] "m"(kHalfFortyBitUlp), [mask] "m"(kFortyBitMask));
-  return _mm_cvtsd_f64(_mm_castsi128_pd(rounded));
+  return rounded;
 #elif defined(__SSE2__)
   const __m128i bits = BitsInVectorRegister(y);
   const __m128i rounded = _mm_and_si128(_mm_add_epi64(bits, _mm_set1_epi64x(0x1000)), _mm_set1_epi64x(~0x1FFFLL));
