@@ -96,6 +96,19 @@ bool ParseCount(const char* optionName, std::string_view text, long minimum, lon
   return true;
 }
 
+// Whether no arithmetic of `names` has the rows' name of `name`, which a
+// plugin chooses itself.
+bool RowNameFree(const std::string& name, const std::vector<std::string>& names, std::string& problem) {
+  const std::string rowName = ArithmeticRowName(name);
+  for (const std::string& other : names) {
+    if (ArithmeticRowName(other) == rowName) {
+      problem = "--arith: " + Quoted(other) + " and " + Quoted(name) + " would both be rows named " + Quoted(rowName);
+      return false;
+    }
+  }
+  return true;
+}
+
 bool ParseArithmetics(const std::string& list, std::vector<std::string>& names, std::string& problem) {
   std::size_t start = 0;
   for (;;) {
@@ -108,6 +121,9 @@ bool ParseArithmetics(const std::string& list, std::vector<std::string>& names, 
     }
     if (std::find(names.begin(), names.end(), name) != names.end()) {
       problem = "--arith: " + Quoted(name) + " is listed twice";
+      return false;
+    }
+    if (!RowNameFree(name, names, problem)) {
       return false;
     }
     names.push_back(name);

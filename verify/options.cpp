@@ -13,7 +13,8 @@ namespace kluven::verify {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: kluven_verify (--sample N | --units LIST | --all | --report) [--ledger FILE] [--recheck]\n"
+    "usage: kluven_verify (--sample N | --units LIST | --all | --report) [--ledger FILE]\n"
+    "                     [--recheck | --merge-build]\n"
     "                     [--threads N] [--slice-bits B] [--keep-mismatches N] [--unit-deadline S]\n"
     "                     [--grace S] [--progress-json] [--status FILE] [--cores N] [--json FILE]\n"
     "                     [--cases FILE] [--without-times] [--seed S]\n";
@@ -28,6 +29,8 @@ constexpr const char* kHelp =
     "  --report         the report of the ledger alone\n"
     "  --ledger FILE    record each finished unit; a run with the same ledger resumes where it stopped\n"
     "  --recheck        a ledger of another build is started again: its units are checked again\n"
+    "  --merge-build    a ledger of another build is kept: its units count for this build too (for a\n"
+    "                   build known to give the same results), and the ledger names both\n"
     "  --threads N      threads (default: one per processor this process may run on); under mpirun\n"
     "                   each worker rank's threads (default 1: one rank a node needs --threads)\n"
     "  --slice-bits B   units of 2^B arguments, 8 to 39 (default 28); fixed by the ledger\n"
@@ -81,6 +84,10 @@ bool CheckCombination(const Options& o, std::string& error) {
     error = "--ledger goes with --units, --all or --report: a sample is not recorded";
   } else if (o.recheck && (o.ledger.empty() || o.mode == Mode::kReport)) {
     error = "--recheck goes with --ledger and --units or --all";
+  } else if (o.merge_build && (o.ledger.empty() || o.mode == Mode::kReport)) {
+    error = "--merge-build goes with --ledger and --units or --all";
+  } else if (o.recheck && o.merge_build) {
+    error = "--recheck or --merge-build, not both";
   } else if (!o.ledger.empty() && !o.json.empty() && o.json != "-" && SameFile(o.json, o.ledger)) {
     error = "--json '" + o.json + "' is the ledger: it would be overwritten";
   } else if (!o.ledger.empty() && !o.cases.empty() && o.cases != "-" && SameFile(o.cases, o.ledger)) {
@@ -210,6 +217,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.without_times = true;
     } else if (arg == "--recheck") {
       o.recheck = true;
+    } else if (arg == "--merge-build") {
+      o.merge_build = true;
     } else {
       error = "unknown option '" + std::string(arg) + "'";
       return false;

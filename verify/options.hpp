@@ -21,6 +21,7 @@ struct Options {
   bool without_times = false;
   std::uint64_t seed = 1;
   bool recheck = false;
+  bool merge_build = false;
   std::uint32_t mismatches_kept = kDefaultMismatchesKept;
   int unit_deadline = 0;  // seconds; 0: from the slowest unit so far
   int grace = 60;         // seconds for running units after SIGTERM or SIGINT

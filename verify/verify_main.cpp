@@ -165,6 +165,26 @@ int ReadReport(const Options& o, Report& report, std::vector<UnitResult>& result
   return kStatusClean;
 }
 
+// Whether every rank runs this build: rank 0 records all their results
+// under its own. False on every rank, with a line from rank 0, when not.
+bool SameBuildEverywhere(const MpiSession& mpi, const std::string& build) {
+  const std::vector<std::string> builds = mpi.GatherOnRankZero(build);
+  std::string message;
+  for (std::size_t r = 1; r < builds.size() && message.empty(); ++r) {
+    if (builds[r] != builds[0]) {
+      message = "rank " + std::to_string(r) + " runs another build (" + builds[r] + ") than rank 0 (" + builds[0] +
+                "): give every rank the same kluven_verify";
+    }
+  }
+  if (mpi.FromRankZero(message.empty())) {
+    return true;
+  }
+  if (mpi.rank() == 0) {
+    BadInput(message);
+  }
+  return false;
+}
+
 // Rank 0's run of units (or the only process's); the other ranks serve it.
 int RunWork(const Options& o, const MpiSession& mpi, Report& report, std::vector<UnitResult>& results) {
   const bool distributed = mpi.size() > 1;
@@ -182,9 +202,12 @@ int RunWork(const Options& o, const MpiSession& mpi, Report& report, std::vector
   settings.ledger_path = o.ledger;
   settings.build = report.build;
   settings.host = report.host;
-  settings.other_build = o.recheck ? OtherBuild::kRecheck : OtherBuild::kRefuse;
+  settings.other_build = o.recheck ? OtherBuild::kRecheck : o.merge_build ? OtherBuild::kMerge : OtherBuild::kRefuse;
   settings.unit_deadline_seconds = o.unit_deadline;
   settings.grace_seconds = o.grace;
+  if (distributed && !SameBuildEverywhere(mpi, report.build)) {
+    return kStatusBadInput;
+  }
   g_graceful = true;
   if (mpi.rank() != 0) {
     ServeAsMpiWorker(settings.check, settings.threads);

@@ -25,7 +25,7 @@ namespace {
 // Every family, in the order of the default list.
 const std::vector<ArithmeticFamily>& Families() {
   static const std::vector<ArithmeticFamily> families = {
-      FloatFamily(), DoubleFamily(), ExtendedFamily(), Binary128Family(), Real48Family(), MpfrFamily(),
+      FloatFamily(), DoubleFamily(), ExtendedFamily(), Binary128Family(), Real48Family(), MpfrFamily(), PluginFamily(),
   };
   return families;
 }
@@ -94,6 +94,18 @@ std::vector<std::string> ArithmeticNameForms() {
 bool CheckArithmeticName(const std::string& name, std::string& problem) {
   std::string parameter;
   return Checked(name, parameter, problem) != nullptr;
+}
+
+std::string ArithmeticRowName(const std::string& name) {
+  std::string parameter;
+  std::string unused;
+  const ArithmeticFamily* family = Checked(name, parameter, unused);
+  return family == nullptr || family->rowName == nullptr ? name : family->rowName(parameter);
+}
+
+std::string PluginPathOf(const std::string& name) {
+  const ParsedName parsed = Parse(name);
+  return parsed.family != nullptr && parsed.family->name == "plugin" ? parsed.parameter : "";
 }
 
 std::unique_ptr<Arithmetic> MakeArithmetic(const std::string& name, std::string& problem) {

@@ -23,6 +23,9 @@ class Arithmetic {
   virtual ~Arithmetic() = default;
   virtual std::string Name() const = 0;
   virtual int PrecisionBits() const = 0;
+  // The shared library it came from through the plugin interface; empty
+  // for the built-in ones.
+  virtual std::string PluginPath() const { return ""; }
   // One whole kernel run of `iterations` from 1; its result is kept.
   virtual void RunPass(std::int32_t iterations) = 0;
   // The result of the last pass, which ran `iterations`.
@@ -55,6 +58,13 @@ std::vector<std::string> ArithmeticNameForms();
 // Whether the name stands for an arithmetic of this build; else `problem`
 // says why (unknown, precision out of range, absent here).
 bool CheckArithmeticName(const std::string& name, std::string& problem);
+
+// The name of a checked name's rows: a plugin's own name, else the name.
+std::string ArithmeticRowName(const std::string& name);
+
+// The shared library of a checked "plugin:PATH": PATH; empty for the
+// built-in arithmetics.
+std::string PluginPathOf(const std::string& name);
 
 // What the name stands for in this build: the arithmetic, or nothing with
 // `problem` saying why.

@@ -29,6 +29,8 @@ struct ArithmeticFamily {
   std::unique_ptr<Arithmetic> (*make)(const std::string& parameter) = nullptr;
   // Its step side, or nothing with `note` saying why it has none.
   std::shared_ptr<const StepsSide> (*stepsSide)(const std::string& parameter, std::string& note) = nullptr;
+  // The rows' name of a checked parameter; nullptr: the name as given.
+  std::string (*rowName)(const std::string& parameter) = nullptr;
 };
 
 // A family of one name, without a parameter; in the default list.
@@ -46,6 +48,7 @@ ArithmeticFamily ExtendedFamily();
 ArithmeticFamily Binary128Family();
 ArithmeticFamily Real48Family();
 ArithmeticFamily MpfrFamily();
+ArithmeticFamily PluginFamily();
 
 // The step side of a build without MPFR: none.
 std::shared_ptr<const StepsSide> NoStepsSide(const std::string& parameter, std::string& note);

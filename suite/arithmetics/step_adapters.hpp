@@ -6,6 +6,8 @@
 #include "real48/real48.hpp"
 #include "suite/arithmetics/host_real.hpp"
 #include "suite/arithmetics/mpfr_real.hpp"
+#include "suite/arithmetics/plugin_exact.hpp"
+#include "suite/arithmetics/plugin_values.hpp"
 
 #include <mpfr.h>
 
@@ -131,20 +133,63 @@ struct MpfrSteps {
   Real Rounded(const MpfrReal& x) const { return MpfrReal(x.Get(), bits); }
 };
 
+// A plugin's double over its own maths functions.
+struct PluginDoubleSteps {
+  using Real = PluginDouble;
+  const kluven_double_maths* table = nullptr;
+  int Bits() const { return DBL_MANT_DIG; }
+  Real One() const { return Real(1); }
+  MpfrReal Exact(const Real& x, mpfr_prec_t bits) const { return DoubleSteps{}.Exact(x.value, bits); }
+  Real Rounded(const MpfrReal& x) const { return Real::Of(DoubleSteps{}.Rounded(x)); }
+};
+
+// A plugin's number type, through its exact text and its from_double.
+struct PluginSteps {
+  using Real = PluginValue;
+  const kluven_arithmetic* table = nullptr;
+  int Bits() const { return table->precision_bits; }
+  Real One() const { return Real(1); }
+  MpfrReal Exact(const Real& x, mpfr_prec_t bits) const { return ExactValue(x, bits); }
+  // x rounded to the type's precision, then built from doubles of 53 bits
+  // each: exact for a binary type that adds such pieces exactly.
+  Real Rounded(const MpfrReal& x) const {
+    MpfrReal rest(x.Get(), Bits());
+    double piece = mpfr_get_d(rest.Get(), MPFR_RNDN);
+    Real sum = Real::FromDouble(piece);
+    for (int bits = DBL_MANT_DIG; bits < Bits() && piece != 0; bits += DBL_MANT_DIG) {
+      mpfr_sub_d(rest.Get(), rest.Get(), piece, MPFR_RNDN);
+      piece = mpfr_get_d(rest.Get(), MPFR_RNDN);
+      sum = sum + Real::FromDouble(piece);
+    }
+    return sum;
+  }
+};
+
+// What must be in force while an adapter is measured: nothing, but a
+// plugin's table for a plugin's.
+struct NothingInForce {};
+template <typename Adapter>
+NothingInForce InForce(const Adapter&) {
+  return {};
+}
+inline PluginScope InForce(const PluginSteps& adapter) { return PluginScope({adapter.table, nullptr}); }
+inline PluginScope InForce(const PluginDoubleSteps& adapter) { return PluginScope({nullptr, adapter.table}); }
+
 // An arithmetic's step side: its row name and its adapter.
 struct StepsSide {
   std::string name;
+  std::string pluginPath;  // the shared library of a plugin's; empty for the built-in ones
   std::variant<FloatSteps, DoubleSteps, LongDoubleSteps,
 #if defined(KLUVEN_SUITE_BINARY128_FLOAT128)
                QuadSteps,
 #endif
-               Real48Steps, MpfrSteps>
+               Real48Steps, MpfrSteps, PluginSteps, PluginDoubleSteps>
       adapter;
 };
 
 template <typename Adapter>
-std::shared_ptr<const StepsSide> SideOf(std::string name, Adapter adapter = {}) {
-  return std::make_shared<const StepsSide>(StepsSide{std::move(name), std::move(adapter)});
+std::shared_ptr<const StepsSide> SideOf(std::string name, Adapter adapter = {}, std::string pluginPath = "") {
+  return std::make_shared<const StepsSide>(StepsSide{std::move(name), std::move(pluginPath), std::move(adapter)});
 }
 
 }  // namespace kluven::suite

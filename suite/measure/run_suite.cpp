@@ -50,6 +50,7 @@ std::uint64_t DrawnSeed() {
 ArithmeticResult ResultOf(Arithmetic& arithmetic, const ArithmeticSamples& samples, std::int32_t iterations) {
   ArithmeticResult result;
   result.name = arithmetic.Name();
+  result.pluginPath = arithmetic.PluginPath();
   result.precisionBits = arithmetic.PrecisionBits();
   result.accuracy = arithmetic.LastAccuracy(iterations);
   result.batch = samples.batch;

@@ -19,6 +19,7 @@ namespace kluven::suite {
 
 struct ArithmeticResult {
   std::string name;
+  std::string pluginPath;  // the shared library it came from through the plugin interface; empty: built in
   int precisionBits = 0;
   Accuracy accuracy;
   std::int64_t batch = 1;            // kernel runs per sample
@@ -62,6 +63,18 @@ struct SuiteReport {
   std::string baseline;  // the saved report compared with; empty when none
   std::vector<Comparison> comparisons;
 };
+
+// The rows that came through the plugin interface, each as its name,
+// `separator` and its library's path, joined by "; "; empty when none did.
+inline std::string PluginList(const SuiteReport& report, const std::string& separator) {
+  std::string list;
+  for (const ArithmeticResult& result : report.results) {
+    if (!result.pluginPath.empty()) {
+      list += (list.empty() ? "" : "; ") + result.name + separator + result.pluginPath;
+    }
+  }
+  return list;
+}
 
 // The plot draws a trajectory of at most kPlotColumns columns, one a pixel.
 inline constexpr std::size_t kPlotColumns = 640;

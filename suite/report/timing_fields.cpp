@@ -13,7 +13,7 @@ std::vector<Field> RunFields(const SuiteReport& report) {
   const std::string run = "run";
   Field seed = IntegerField("seed", 0, run);
   seed.text = std::to_string(report.seed);  // all 64 bits
-  return {IntegerField("iterations", report.plan.iterations, run),
+  std::vector<Field> fields = {IntegerField("iterations", report.plan.iterations, run),
           IntegerField("passes", report.plan.leastRounds, run),
           IntegerField("warmup", report.plan.warmupPasses, run),
           IntegerField("rounds", report.rounds, run),
@@ -29,6 +29,10 @@ std::vector<Field> RunFields(const SuiteReport& report) {
                             report.countersUnavailable.empty() ? std::nullopt
                                                                : std::optional<std::string>(report.countersUnavailable),
                             run)};
+  if (const std::string plugins = PluginList(report, "="); !plugins.empty()) {
+    fields.push_back(TextField("plugins", plugins, run));
+  }
+  return fields;
 }
 
 std::vector<Field> ResultFields(const ArithmeticResult& r) {

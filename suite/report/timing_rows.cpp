@@ -51,6 +51,9 @@ LabelledLines HostAndTimingLines(const SuiteReport& report) {
                                                                   : "none: " + report.countersUnavailable;
   LabelledLines lines = HostLines(report.host);
   lines.insert(lines.end(), {{"timing", timing}, {"counters", counters}});
+  if (const std::string plugins = PluginList(report, " from "); !plugins.empty()) {
+    lines.emplace_back("plugins", plugins + ", through the plugin interface");
+  }
   return lines;
 }
 

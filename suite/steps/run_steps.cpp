@@ -3,6 +3,7 @@
 #include "suite/steps/run_steps.hpp"
 #include "suite/steps/step_analysis.hpp"
 
+#include "suite/arithmetics/arithmetic.hpp"
 #include "suite/base/progress.hpp"
 
 #include <chrono>
@@ -27,6 +28,9 @@ StepsReport RunSteps(const StepsPlan& plan, bool progressWanted) {
     if (analysis == nullptr) {
       report.notes.push_back({name, note});
       continue;
+    }
+    if (const std::string path = PluginPathOf(name); !path.empty()) {
+      report.notes.push_back({ArithmeticRowName(name), "through the plugin interface, from " + path});
     }
     analyses.push_back(std::move(analysis));
     names.push_back(name);

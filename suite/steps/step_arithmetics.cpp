@@ -20,6 +20,7 @@ class AnalysisOf final : public StepAnalysis {
  public:
   AnalysisOf(std::string name, Adapter adapter) : name_(std::move(name)), adapter_(std::move(adapter)) {}
   ArithmeticSteps Run(std::int32_t iterations, const std::function<void()>& afterPhase) const override {
+    [[maybe_unused]] const auto inForce = InForce(adapter_);
     return MeasureSteps(adapter_, name_, iterations, afterPhase);
   }
 

@@ -55,7 +55,8 @@ struct ArithmeticSteps {
   double interactionReplayedShare = 0;
 };
 
-// An arithmetic left out, and why.
+// An arithmetic left out and why, or how one came (through the plugin
+// interface).
 struct StepNote {
   std::string arithmetic;
   std::string text;

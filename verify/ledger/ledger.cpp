@@ -205,6 +205,25 @@ std::string CheckSettingsText(const LedgerSettings& s) {
          std::to_string(s.log2_threshold) + " and " + std::to_string(s.mismatches_kept) + " mismatches kept per unit";
 }
 
+// Whether `build` is the ledger's, or one of those merged in it.
+bool KnownBuild(const std::string& builds, const std::string& build) {
+  for (std::size_t at = 0; at <= builds.size();) {
+    const std::size_t end = std::min(builds.find('\n', at), builds.size());
+    if (builds.compare(at, end - at, build) == 0) {
+      return true;
+    }
+    at = end + 1;
+  }
+  return false;
+}
+
+std::string BuildsText(std::string builds) {
+  for (std::size_t at; (at = builds.find('\n')) != std::string::npos;) {
+    builds.replace(at, 1, " + ");
+  }
+  return builds;
+}
+
 bool SameCheck(const LedgerSettings& a, const LedgerSettings& b) {
   return a.slice_bits == b.slice_bits && a.log2_threshold == b.log2_threshold && a.mismatches_kept == b.mismatches_kept;
 }
@@ -300,6 +319,7 @@ bool ParseLedger(const std::vector<std::uint8_t>& bytes, LedgerContents& out, st
   if (!ParseHeader(bytes, out.settings, at, error)) {
     return false;
   }
+  out.header_bytes = at;
   std::set<Unit> seen;
   while (at < bytes.size()) {
     const std::size_t left = bytes.size() - at;
@@ -392,16 +412,20 @@ bool LedgerWriter::Open(const std::string& path, const LedgerSettings& settings,
               CheckSettingsText(settings);
       return false;
     }
-    if (contents.settings.build != settings.build) {
+    if (!KnownBuild(contents.settings.build, settings.build)) {
       if (other_build == OtherBuild::kRefuse) {
-        error = path + ": ledger of another build (" + contents.settings.build + ", on " + contents.settings.host +
-                "), this is " + settings.build + ": give --recheck to check its units again with this build";
+        error = path + ": ledger of another build (" + BuildsText(contents.settings.build) + ", on " +
+                contents.settings.host + "), this is " + settings.build +
+                ": give --recheck to check its units again with this build, or --merge-build to keep them";
         return false;
+      }
+      if (other_build == OtherBuild::kMerge) {
+        return MergeBuild(settings.build, contents, error, note);
       }
       for (const UnitResult& r : contents.units) {
         recheck.push_back(r.unit);
       }
-      note = path + ": ledger of another build (" + contents.settings.build + "): its " +
+      note = path + ": ledger of another build (" + BuildsText(contents.settings.build) + "): its " +
              std::to_string(recheck.size()) + " units are checked again";
       start_again = true;
     }
@@ -424,6 +448,47 @@ bool LedgerWriter::Open(const std::string& path, const LedgerSettings& settings,
   }
   if (::lseek(fd_, 0, SEEK_END) < 0) {
     error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool LedgerWriter::MergeBuild(const std::string& build, LedgerContents& contents, std::string& error,
+                              std::string& note) {
+  std::vector<std::uint8_t> old;
+  if (!ReadFile(path_, old, error)) {
+    return false;
+  }
+  contents.settings.build += "\n" + build;
+  std::vector<std::uint8_t> bytes = EncodeHeader(contents.settings);
+  bytes.insert(bytes.end(), old.begin() + static_cast<long>(contents.header_bytes),
+               old.begin() + static_cast<long>(contents.good_bytes));
+  // Beside it, locked, then renamed over it: a reader meets the old ledger
+  // or the new one, and another run finds the new one in use.
+  std::string name = path_ + ".XXXXXX";
+  const int fd = ::mkstemp(name.data());
+  struct stat st {};
+  if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd_, &st) != 0 ||
+      ::fchmod(fd, st.st_mode & 07777) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0 ||
+      ::rename(name.c_str(), path_.c_str()) != 0) {
+    error = path_ + ": " + std::strerror(errno);
+    if (fd >= 0) {
+      ::close(fd);
+      ::unlink(name.c_str());
+    }
+    return false;
+  }
+  posix::SyncFolderOf(path_);
+  ::close(fd_);
+  fd_ = fd;
+  contents.header_bytes = bytes.size() - (contents.good_bytes - contents.header_bytes);
+  contents.good_bytes = bytes.size();
+  contents.torn_bytes = 0;
+  note += (note.empty() ? "" : "; ") + path_ + ": ledger of another build (" +
+          BuildsText(contents.settings.build.substr(0, contents.settings.build.rfind('\n'))) + "): its " +
+          std::to_string(contents.units.size()) + " units kept for this build too";
+  if (::lseek(fd_, 0, SEEK_END) < 0) {
+    error = path_ + ": " + std::strerror(errno);
     return false;
   }
   return true;

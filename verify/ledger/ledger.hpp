@@ -37,7 +37,9 @@ struct LedgerSettings {
   int slice_bits = 28;
   int log2_threshold = -30;
   std::uint32_t mismatches_kept = kDefaultMismatchesKept;
-  std::string build;  // the identity of the build that checked the units
+  // The identity of the build that checked the units; of each build, one a
+  // line, when builds were merged.
+  std::string build;
   std::string host;   // where it ran (for the reader; not compared)
 };
 
@@ -57,6 +59,7 @@ bool DecodeUnit(const std::uint8_t (&bytes)[kUnitBytes], Unit& out);
 struct LedgerContents {
   LedgerSettings settings;
   std::vector<UnitResult> units;  // in the order written
+  std::uint64_t header_bytes = 0;
   std::uint64_t good_bytes = 0;   // header and whole records
   std::uint64_t torn_bytes = 0;   // a torn last record after them
 };
@@ -69,6 +72,7 @@ bool ParseLedger(const std::vector<std::uint8_t>& bytes, LedgerContents& out, st
 enum class OtherBuild : std::uint8_t {
   kRefuse,   // a refusal naming both builds
   kRecheck,  // start it again: its units are returned to be checked again
+  kMerge,    // keep its units as they are, and name this build in it too
 };
 
 // Appends records to a ledger file, syncing them in batches.
@@ -84,7 +88,7 @@ class LedgerWriter {
   // Opens or creates `path`: a new or empty file gets the header; an existing
   // one is read (refused as ParseLedger does, and then also when its slices,
   // threshold or mismatches kept differ from `settings`, or, unless told to
-  // re-check, its build) and cut after its last whole record. `note` is set
+  // re-check or merge, its build) and cut after its last whole record. `note` is set
   // to a line when a torn record was discarded or the ledger started again;
   // `recheck` gets the units of a ledger started again.
   bool Open(const std::string& path, const LedgerSettings& settings, OtherBuild other_build,
@@ -99,6 +103,9 @@ class LedgerWriter {
   ~LedgerWriter();  // syncs what is left
 
  private:
+  // The ledger rewritten with `build` added to its header.
+  bool MergeBuild(const std::string& build, LedgerContents& contents, std::string& error, std::string& note);
+
   int fd_ = -1;
   std::string path_;
   SyncBound bound_;

@@ -3,6 +3,9 @@
 // not started at all: as a singleton it would cost a plain run about 0.4 s.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace kluven::verify {
 
 class MpiSession {
@@ -16,6 +19,10 @@ class MpiSession {
   int size() const { return size_; }
   // Ends every rank with `status` (after an error seen by one rank only).
   [[noreturn]] void Abort(int status) const;
+  // Every rank's `text`, on rank 0 (in rank order; empty elsewhere).
+  std::vector<std::string> GatherOnRankZero(const std::string& text) const;
+  // Rank 0's `value`, on every rank.
+  bool FromRankZero(bool value) const;
 
  private:
   int rank_ = 0;

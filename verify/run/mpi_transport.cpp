@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -38,6 +39,10 @@ int GetSlot(const std::vector<std::uint8_t>& message) {
 // unit keeps are capped (at most 10^6, 24 bytes each) and its hard cases
 // are those below 2^-30 ulp, about 2^-29 of its arguments.
 void Send(const std::vector<std::uint8_t>& message, int to, int tag) {
+  if (message.size() > static_cast<std::size_t>(INT_MAX)) {
+    std::fprintf(stderr, "kluven_verify: a record of %zu bytes is more than one MPI message holds\n", message.size());
+    MPI_Abort(MPI_COMM_WORLD, 5);
+  }
   MPI_Send(message.data(), static_cast<int>(message.size()), MPI_BYTE, to, tag, MPI_COMM_WORLD);
 }
 

@@ -101,7 +101,9 @@ TEST(KluvenVerify, BadInputGivesOneLineAndStatus2) {
       {"recheck without a ledger", {"--all", "--recheck"}, "--recheck goes with --ledger and --units or --all"},
       {"a ledger of another build", {"--units", "ln:+:0:0", "--slice-bits", "8", "--ledger", other_build},
        other_build + ": ledger of another build (build A, on host 1), this is " + kluven::verify::BuildIdentity() +
-           ": give --recheck to check its units again with this build"},
+           ": give --recheck to check its units again with this build, or --merge-build to keep them"},
+      {"recheck and merge", {"--all", "--ledger", text_file, "--recheck", "--merge-build"},
+       "--recheck or --merge-build, not both"},
       {"slices too small", {"--all", "--slice-bits", "4"}, "--slice-bits '4': a whole number from 8 to 39"},
       {"report without a ledger", {"--report"}, "--report reads the ledger: give --ledger FILE"},
       {"a ledger of another format", {"--report", "--ledger", text_file},

@@ -221,18 +221,24 @@ TEST(Ledger, ARunWithOtherSlicesIsRefused) {
                           "this run asks for slices of 2^10 arguments, threshold 2^-30 and 1000 mismatches kept per unit");
 }
 
-// A ledger written by one build, resumed by another whose maths are wrong in
-// the ledger's units: refused, naming both, or with --recheck started again
-// so that the wrong results are found.
-TEST(Ledger, ALedgerOfAnotherBuildIsRefusedOrCheckedAgain) {
-  const std::vector<Unit> units = SomeUnits();
+// A run of build A on host 1 into the ledger at `path`.
+RunSettings BuildASettings(const std::string& path) {
   RunSettings settings;
   settings.check.slice_bits = 8;
   settings.threads = 2;
   settings.build = "build A";
   settings.host = "host 1";
+  settings.ledger_path = path;
+  return settings;
+}
+
+// A ledger written by one build, resumed by another whose maths are wrong in
+// the ledger's units: refused, naming both, or with --recheck started again
+// so that the wrong results are found.
+TEST(Ledger, ALedgerOfAnotherBuildIsRefusedOrCheckedAgain) {
+  const std::vector<Unit> units = SomeUnits();
   const ScopedTempFolder folder("kluven-ledger");
-  settings.ledger_path = folder / "builds";
+  RunSettings settings = BuildASettings(folder / "builds");
   std::string error;
   RunOutcome first;
   ASSERT_TRUE(RunOnThreads(units, settings, first, error)) << error;
@@ -243,7 +249,7 @@ TEST(Ledger, ALedgerOfAnotherBuildIsRefusedOrCheckedAgain) {
   EXPECT_FALSE(RunOnThreads(units, settings, refused, error));
   EXPECT_TRUE(refused.refused);
   EXPECT_EQ(error, settings.ledger_path + ": ledger of another build (build A, on host 1), this is build B: give "
-                   "--recheck to check its units again with this build");
+                   "--recheck to check its units again with this build, or --merge-build to keep them");
 
   settings.other_build = OtherBuild::kRecheck;
   RunOutcome rechecked;
@@ -259,6 +265,43 @@ TEST(Ledger, ALedgerOfAnotherBuildIsRefusedOrCheckedAgain) {
   ASSERT_TRUE(ReadLedger(settings.ledger_path, contents, error, note)) << error;
   EXPECT_EQ(contents.settings.build, "build B");
   EXPECT_EQ(contents.units.size(), units.size());
+}
+
+// Merged, a ledger keeps its units for the other build too and names both:
+// each may resume it, a third is refused naming the two.
+TEST(Ledger, ALedgerMergedWithAnotherBuildNamesBothAndKeepsItsUnits) {
+  const std::vector<Unit> units = SomeUnits();
+  const ScopedTempFolder folder("kluven-ledger");
+  RunSettings settings = BuildASettings(folder / "merged");
+  std::string error;
+  RunOutcome first;
+  ASSERT_TRUE(RunOnThreads({units.begin(), units.begin() + 3}, settings, first, error)) << error;
+
+  settings.build = "build B";
+  settings.other_build = OtherBuild::kMerge;
+  RunOutcome merged;
+  ASSERT_TRUE(RunOnThreads(units, settings, merged, error)) << error;
+  EXPECT_EQ(merged.units_run, units.size() - 3) << "the ledger's three kept";
+  EXPECT_NE(merged.note.find("its 3 units kept for this build too"), std::string::npos) << merged.note;
+  LedgerContents contents;
+  std::string note;
+  ASSERT_TRUE(ReadLedger(settings.ledger_path, contents, error, note)) << error;
+  EXPECT_EQ(contents.settings.build, "build A\nbuild B");
+  EXPECT_EQ(contents.units.size(), units.size());
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"merged"}) << "nothing left beside it";
+
+  settings.other_build = OtherBuild::kRefuse;
+  for (const char* build : {"build A", "build B"}) {
+    settings.build = build;
+    RunOutcome again;
+    ASSERT_TRUE(RunOnThreads(units, settings, again, error)) << build << ": " << error;
+    EXPECT_EQ(again.units_run, 0U);
+  }
+  settings.build = "build C";
+  RunOutcome refused;
+  EXPECT_FALSE(RunOnThreads(units, settings, refused, error));
+  EXPECT_EQ(error.rfind(settings.ledger_path + ": ledger of another build (build A + build B, on host 1)", 0), 0U)
+      << error;
 }
 
 // Records are synced in batches: never more than the bound's records, nor
