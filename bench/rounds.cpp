@@ -80,13 +80,13 @@ std::optional<std::string> TakeOne(std::string_view arg, RoundsOptions& options)
        [](std::string_view v, RoundsOptions& o) { return ParseBoolInto(v, o.interleave); }},
       {"benchmark_report_aggregates_only", "true or false",
        [](std::string_view v, RoundsOptions& o) {
-         return ParseBoolInto(v, o.file_aggregates_only) && ParseBoolInto(v, o.display_aggregates_only);
+         return ParseBoolInto(v, o.fileAggregatesOnly) && ParseBoolInto(v, o.displayAggregatesOnly);
        }},
       {"benchmark_display_aggregates_only", "true or false",
-       [](std::string_view v, RoundsOptions& o) { return ParseBoolInto(v, o.display_aggregates_only); }},
+       [](std::string_view v, RoundsOptions& o) { return ParseBoolInto(v, o.displayAggregatesOnly); }},
       {"benchmark_out_format", "json or console",
        [](std::string_view v, RoundsOptions& o) {
-         o.out_format = std::string(v);
+         o.outFormat = std::string(v);
          return v == "json" || v == "console";
        }},
       {"benchmark_out", "a file name",
@@ -98,7 +98,7 @@ std::optional<std::string> TakeOne(std::string_view arg, RoundsOptions& options)
        [](std::string_view v, RoundsOptions& o) {
          const auto seed = ParseInteger<std::uint64_t>(v);
          o.seed = seed.value_or(0);
-         o.seed_given = true;
+         o.seedGiven = true;
          return seed.has_value();
        }},
   };
@@ -111,7 +111,7 @@ std::optional<std::string> TakeOne(std::string_view arg, RoundsOptions& options)
     }
   }
   if (const auto value = FlagValue(arg, "benchmark_list_tests")) {
-    options.list_tests = ParseBool(*value).value_or(false);
+    options.listTests = ParseBool(*value).value_or(false);
   }
   return std::nullopt;
 }
@@ -319,9 +319,9 @@ std::size_t RunInRounds(const RoundsOptions& options, benchmark::BenchmarkReport
     if (rounds.empty()) {
       continue;
     }
-    display.ReportRuns(RowsToReport(rounds, aggregates, options.display_aggregates_only));
+    display.ReportRuns(RowsToReport(rounds, aggregates, options.displayAggregatesOnly));
     if (file != nullptr) {
-      file->ReportRuns(RowsToReport(rounds, aggregates, options.file_aggregates_only));
+      file->ReportRuns(RowsToReport(rounds, aggregates, options.fileAggregatesOnly));
     }
   }
   display.Finalize();

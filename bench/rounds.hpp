@@ -25,12 +25,12 @@ struct RoundsOptions {
   bool interleave = true;                // --benchmark_enable_random_interleaving; false: a
                                          // benchmark's rounds back to back, in one time window
   std::uint64_t seed = 0;                // --seed
-  bool seed_given = false;
-  bool display_aggregates_only = false;  // --benchmark_display_aggregates_only
-  bool file_aggregates_only = false;     // --benchmark_report_aggregates_only (both)
+  bool seedGiven = false;
+  bool displayAggregatesOnly = false;    // --benchmark_display_aggregates_only
+  bool fileAggregatesOnly = false;       // --benchmark_report_aggregates_only (both)
   std::string out;                       // --benchmark_out
-  std::string out_format = "json";       // --benchmark_out_format: json or console
-  bool list_tests = false;               // --benchmark_list_tests, left in place for Google Benchmark
+  std::string outFormat = "json";        // --benchmark_out_format: json or console
+  bool listTests = false;                // --benchmark_list_tests, left in place for Google Benchmark
   bool progress = false;                 // "round k of n" on standard error
 };
 

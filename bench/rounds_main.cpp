@@ -64,11 +64,11 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
     return 1;
   }
-  if (options.list_tests) {
+  if (options.listTests) {
     benchmark::RunSpecifiedBenchmarks();
     return 0;
   }
-  if (!options.seed_given) {
+  if (!options.seedGiven) {
     options.seed = (std::uint64_t{std::random_device()()} << 32) | std::random_device()();
   }
   options.progress = isatty(STDERR_FILENO) != 0;
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
       std::cerr << args[0] << ": cannot open " << options.out << "\n";
       return 1;
     }
-    file = MakeFileReporter(options.out_format);
+    file = MakeFileReporter(options.outFormat);
     file->SetOutputStream(&out);
     file->SetErrorStream(&out);
   }

@@ -8,7 +8,9 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +36,10 @@ struct CommandLine {
 enum OptionId {
   kArith = 1000, kIterations, kPasses, kWarmup, kFormat, kOutput, kPlot, kSteps, kQuiet, kHelp, kVersion
 };
-enum TimingOptionId { kSeed = 1100, kMinTime, kMinSampleTime, kTimeUnit, kCompare, kFailOnSlowdown, kNoSpread };
+enum TimingOptionId {
+  kSeed = 1100, kMinTime, kMinSampleTime, kTimeUnit, kCompare, kFailOnSlowdown, kNoSpread, kProcesses, kAgainst,
+  kNoiseThreshold
+};
 
 const option kOptions[] = {
     {"arith", required_argument, nullptr, kArith},   {"iterations", required_argument, nullptr, kIterations},
@@ -50,6 +55,9 @@ const option kOptions[] = {
     {"compare", required_argument, nullptr, kCompare},
     {"fail-on-slowdown", no_argument, nullptr, kFailOnSlowdown},
     {"no-spread", no_argument, nullptr, kNoSpread},
+    {"processes", required_argument, nullptr, kProcesses},
+    {"against", required_argument, nullptr, kAgainst},
+    {"noise-threshold", required_argument, nullptr, kNoiseThreshold},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -163,22 +171,28 @@ Format FormatOfName(const std::string& name) {
   return Format::Table;
 }
 
-// Seconds as a plain decimal number in [0, 86400], above 0 when `positive`.
-bool ParseSeconds(const char* optionName, const char* text, bool positive, double& seconds, std::string& problem) {
+// A number in any form strtod reads whole ("0.5", "1e-6", "2E0", "0x1p-3"),
+// finite, in [0, most], above 0 when `positive`; `kind` says what it is
+// ("a number of seconds"), `unit` follows the range (" seconds").
+bool ParseNumber(const char* optionName, const char* text, bool positive, double most, const char* kind,
+                 const char* unit, double& value, std::string& problem) {
   const std::string prefix = std::string("--") + optionName + ": ";
   char* end = nullptr;
   const double parsed = std::strtod(text, &end);
-  if (*text == '\0' || *end != '\0' || std::strspn(text, "0123456789.") != std::strlen(text)) {
-    problem = prefix + Quoted(text) + " is not a number of seconds";
+  if (*text == '\0' || std::isspace(static_cast<unsigned char>(*text)) || *end != '\0' || !std::isfinite(parsed)) {
+    problem = prefix + Quoted(text) + " is not " + kind;
     return false;
   }
-  if ((positive && parsed == 0) || parsed > 86400) {
-    // Only digits and a point by now: safe to show as given.
-    problem = prefix + text + " is out of range " + (positive ? "(0" : "[0") + ", 86400] seconds";
+  if (parsed < 0 || (positive && parsed == 0) || parsed > most) {
+    problem = prefix + Quoted(text) + " is out of range " + (positive ? "(0" : "[0") + ", " + Printed("%g", most) + "]" + unit;
     return false;
   }
-  seconds = parsed;
+  value = parsed;
   return true;
+}
+
+bool ParseSeconds(const char* optionName, const char* text, bool positive, double& seconds, std::string& problem) {
+  return ParseNumber(optionName, text, positive, 86400, "a number of seconds", " seconds", seconds, problem);
 }
 
 bool ParseSeed(const char* text, std::uint64_t& seed, std::string& problem) {
@@ -256,6 +270,22 @@ bool ApplyTimingOption(int id, const char* value, CommandLine& options, std::str
       return true;
     case kNoSpread:
       options.timing.spread = false;
+      return true;
+    case kProcesses: {
+      long count = 0;
+      if (!ParseCount("processes", value, 1, kMaxProcesses, count, problem)) {
+        return false;
+      }
+      options.timing.processes = static_cast<int>(count);
+      return true;
+    }
+    case kAgainst:
+      return ParseFileName("against", value, options.timing.against, problem);
+    case kNoiseThreshold:
+      if (!ParseNumber("noise-threshold", value, false, 1, "a fraction (0.01 is 1 %)", "", seconds, problem)) {
+        return false;
+      }
+      options.output.noiseThreshold = seconds;
       return true;
     default:
       return false;
@@ -363,8 +393,11 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     }
     formatGiven = formatGiven || id == kFormat;
   }
-  if (options.output.failOnSlowdown && options.output.baseline.empty()) {
-    return {std::nullopt, "--fail-on-slowdown needs --compare"};
+  if (options.output.failOnSlowdown && options.output.baseline.empty() && options.timing.against.empty()) {
+    return {std::nullopt, "--fail-on-slowdown needs --compare or --against"};
+  }
+  if (!options.output.baseline.empty() && !options.timing.against.empty()) {
+    return {std::nullopt, "--compare and --against are one comparison each: give one"};
   }
   if (!formatGiven && !options.output.output.empty()) {
     options.output.format = FormatOfName(options.output.output);
@@ -375,8 +408,8 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   if (options.steps && options.output.format == Format::GbenchJson) {
     return {std::nullopt, "--format: gbench is not for --steps"};
   }
-  if (options.steps && !options.output.baseline.empty()) {
-    return {std::nullopt, "--compare is not for --steps"};
+  if (options.steps && (!options.output.baseline.empty() || !options.timing.against.empty())) {
+    return {std::nullopt, std::string(options.timing.against.empty() ? "--compare" : "--against") + " is not for --steps"};
   }
   return {PlanOf(options), ""};
 }
@@ -390,8 +423,8 @@ std::string ExactSeconds(double seconds) { return Printed("%g", seconds); }
 std::string UsageLine() {
   return "usage: kluven_suite [--arith LIST] [--iterations N] [--passes P] [--warmup W] [--min-time S] "
          "[--min-sample-time S] [--seed N] [--format table|csv|json|markdown|gbench] [--time-unit ns|us|ms|s] "
-         "[--output FILE] [--plot FILE.svg] [--compare BASELINE.json] [--fail-on-slowdown] [--no-spread] [--steps] [--quiet] [--help] "
-         "[--version]";
+         "[--output FILE] [--plot FILE.svg] [--processes K] [--compare BASELINE.json | --against PROGRAM] "
+         "[--noise-threshold F] [--fail-on-slowdown] [--no-spread] [--steps] [--quiet] [--help] [--version]";
 }
 
 std::string HelpText() {
@@ -416,7 +449,10 @@ std::string HelpText() {
          "  --warmup W        untimed passes of each arithmetic first, 0.." +
          std::to_string(kMaxWarmupPasses) + " (default: " + std::to_string(kDefaultWarmupPasses) +
          ")\n"
-         "  --min-time S      the rounds last at least S seconds, up to " + std::to_string(kMaxRounds) +
+         "  --processes K     the run is K processes, each a run with these options, pooled (default: " +
+         std::to_string(kDefaultProcesses) + "; with --against, " + std::to_string(kDefaultAgainstPairs) +
+         " pairs)\n"
+         "  --min-time S      each process's rounds last at least S seconds, up to " + std::to_string(kMaxRounds) +
          " rounds (default: " + ExactSeconds(kDefaultMinTimeSeconds) + ")\n"
          "  --min-sample-time S  a sample lasts at least S seconds (default: as long as the longest arithmetic's,\n"
          "                    and at least 5 ms and 1000 times the clock's resolution)\n"
@@ -427,7 +463,11 @@ std::string HelpText() {
          "  --output FILE     write the report to FILE (default: standard output)\n"
          "  --plot FILE.svg   also draw each arithmetic's error against the iteration and its samples (default: no plot)\n"
          "  --compare FILE    compare with a report saved by --format json (default: none)\n"
-         "  --fail-on-slowdown  with --compare, exit with status 3 when an arithmetic is significantly slower (default: off)\n"
+         "  --against PROGRAM run this build and PROGRAM (another build, or a script running one) as alternating\n"
+         "                    processes, A B B A ..., and compare them per arithmetic (default: none)\n"
+         "  --noise-threshold F  a change counts only when its whole 95 % interval lies beyond F (0.01: 1 %)\n"
+         "                    (default: 1 % with --against; with --compare the spread between processes, at least 1 %)\n"
+         "  --fail-on-slowdown  with --compare or --against, exit with status 3 when an arithmetic is slower (default: off)\n"
          "  --no-spread       keep the rounds on the processor the scheduler gives (default: round k on the\n"
          "                    k-th processor the process may use, so a run samples them all; pinned, one)\n"
          "  --steps           instead of timing: each step's error in ulps against MPFR along the run, and\n"
@@ -438,7 +478,9 @@ std::string HelpText() {
          "  --version         show the version and exit (default: off)\n\n"
          "Options may be abbreviated to any prefix that names one option (--iter 100); a value may follow\n"
          "as the next word or after '=' (--passes=30); an option given twice takes its last value.\n"
-         "Noise warnings go to standard error; they never change the exit status.\n";
+         "Seconds and fractions take any form strtod reads (1e-6, 2E0); counts are decimal digits.\n"
+         "Noise warnings go to standard error; they never change the exit status. Status 4: the clock never\n"
+         "advanced, and the report's times are none.\n";
 }
 
 }  // namespace kluven::suite

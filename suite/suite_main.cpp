@@ -10,7 +10,8 @@
 #include "suite/base/quoted.hpp"
 #include "suite/base/signal_cleanup.hpp"
 #include "suite/measure/compare.hpp"
-#include "suite/measure/run_suite.hpp"
+#include "suite/measure/saved_report.hpp"
+#include "suite/measure/timed_run.hpp"
 #include "suite/measure/warnings.hpp"
 #include "suite/options.hpp"
 #include "suite/report/format_csv.hpp"
@@ -88,7 +89,7 @@ std::string Rendered(const Report& report, Format format) {
 
 // The saved report that --compare names, read before the run so that a bad
 // one is known at once.
-bool LoadBaseline(const std::string& path, SavedRun& run, std::string& problem) {
+bool LoadBaseline(const std::string& path, std::int32_t iterations, SuiteReport& run, std::string& problem) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
@@ -96,15 +97,28 @@ bool LoadBaseline(const std::string& path, SavedRun& run, std::string& problem) 
     problem = "--compare: cannot read " + Quoted(path) + ": " + std::strerror(errno);
     return false;
   }
-  if (!ReadSavedRun(text.str(), run, problem)) {
+  if (!ReadReport(text.str(), run, problem)) {
     problem = "--compare: " + Quoted(path) + ": " + problem;
+    return false;
+  }
+  if (const std::string refusal = BaselineRefusal(run, iterations); !refusal.empty()) {
+    problem = "--compare: " + Quoted(path) + ": " + refusal;
     return false;
   }
   return true;
 }
 
+// This program, for its children: where /proc says it is, else as started.
+std::string SelfPath(const char* started) {
+  char path[4096];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string(started);
+}
+
 // Status 3: --fail-on-slowdown, and an arithmetic was significantly slower.
 constexpr int kSlowerStatus = 3;
+// Status 4: the clock never advanced, so the report holds no times.
+constexpr int kStalledClockStatus = 4;
 
 struct RunOutput {
   std::string report;
@@ -114,17 +128,25 @@ struct RunOutput {
   int status = 0;        // once everything is written
 };
 
-RunOutput RunTimedMode(const TimingPlan& timing, const OutputPlan& output, bool progressWanted,
-                       const SavedRun& baseline) {
-  SteadyClock clock;
-  SuiteReport report = RunSuite(timing, progressWanted, clock);
-  report.timeUnit = output.timeUnit;
-  if (!output.baseline.empty()) {
-    report.baseline = output.baseline;
-    report.comparisons = CompareRuns(baseline, report.results, report.seed);
+int TimedStatus(const OutputPlan& output, const SuiteReport& report) {
+  if (report.clockStalled) {
+    return kStalledClockStatus;
   }
-  return {Rendered(report, output.format), output.plot.empty() ? "" : PlotSvg(report), "",
-          WarningLines(report.warnings), output.failOnSlowdown && AnySlower(report.comparisons) ? kSlowerStatus : 0};
+  return output.failOnSlowdown && AnySlower(report.comparisons) ? kSlowerStatus : 0;
+}
+
+bool RunTimedMode(const TimingPlan& timing, const OutputPlan& output, bool progressWanted, const std::string& self,
+                  const SuiteReport* baseline, RunOutput& run, std::string& problem) {
+  HostChildRunner runner;
+  SuiteReport report;
+  if (!RunTimed(timing, output, progressWanted, runner, self, baseline, report, problem)) {
+    run.status = runner.FailedStatus();
+    run.warnings = runner.FailedError();
+    return false;
+  }
+  run = {Rendered(report, output.format), output.plot.empty() ? "" : PlotSvg(report), "", WarningLines(report.warnings),
+         TimedStatus(output, report)};
+  return true;
 }
 
 RunOutput RunStepsMode(const StepsPlan& steps, const OutputPlan& output, bool progressWanted) {
@@ -150,9 +172,10 @@ int SuiteMain(int argc, char** argv) {
     return WriteStandardOutput(std::string(kProgram) + " " + KLUVEN_SUITE_VERSION + "\n");
   }
 
-  SavedRun baseline;
-  std::string problem;
-  if (!plan.output.baseline.empty() && !LoadBaseline(plan.output.baseline, baseline, problem)) {
+  SuiteReport baseline;
+  std::string problem = ProcessesProblem(plan.timing);
+  const bool compared = !plan.output.baseline.empty();
+  if (!problem.empty() || (compared && !LoadBaseline(plan.output.baseline, plan.timing.iterations, baseline, problem))) {
     return BadInput(problem);
   }
   ReportOutputs outputs;
@@ -160,8 +183,18 @@ int SuiteMain(int argc, char** argv) {
     return status == 2 ? BadInput(problem) : Fail(problem);
   }
   const bool progressWanted = plan.output.progress && StandardErrorIsTerminal();
-  const RunOutput run = plan.task == Task::Steps ? RunStepsMode(plan.steps, plan.output, progressWanted)
-                                                 : RunTimedMode(plan.timing, plan.output, progressWanted, baseline);
+  RunOutput run;
+  if (plan.task == Task::Steps) {
+    run = RunStepsMode(plan.steps, plan.output, progressWanted);
+  } else if (!RunTimedMode(plan.timing, plan.output, progressWanted, SelfPath(argv[0]), compared ? &baseline : nullptr,
+                           run, problem)) {
+    // A child that ended with its own status ends the run as it would have alone.
+    if (run.status != 0) {
+      std::fputs(run.warnings.c_str(), stderr);
+      return run.status;
+    }
+    return Fail(problem);
+  }
   std::fputs(run.notes.c_str(), stderr);
   if (outputs.Write(run.report, run.plot, problem) != 0) {
     return Fail(problem);

@@ -84,9 +84,9 @@ bool CheckCombination(const Options& o, std::string& error) {
     error = "--ledger goes with --units, --all or --report: a sample is not recorded";
   } else if (o.recheck && (o.ledger.empty() || o.mode == Mode::kReport)) {
     error = "--recheck goes with --ledger and --units or --all";
-  } else if (o.merge_build && (o.ledger.empty() || o.mode == Mode::kReport)) {
+  } else if (o.mergeBuild && (o.ledger.empty() || o.mode == Mode::kReport)) {
     error = "--merge-build goes with --ledger and --units or --all";
-  } else if (o.recheck && o.merge_build) {
+  } else if (o.recheck && o.mergeBuild) {
     error = "--recheck or --merge-build, not both";
   } else if (!o.ledger.empty() && !o.json.empty() && o.json != "-" && SameFile(o.json, o.ledger)) {
     error = "--json '" + o.json + "' is the ledger: it would be overwritten";
@@ -96,8 +96,8 @@ bool CheckCombination(const Options& o, std::string& error) {
     error = "--json and --cases name the same output '" + o.json + "'";
   } else if (!o.status.empty() && o.mode != Mode::kUnits && o.mode != Mode::kAll) {
     error = "--status goes with --units or --all";
-  } else if (!o.status.empty() && ((!o.ledger.empty() && SameFile(o.status, o.ledger)) ||
-                                   (!o.json.empty() && SameFile(o.status, o.json)))) {
+  } else if (!o.status.empty() &&
+             ((!o.ledger.empty() && SameFile(o.status, o.ledger)) || (!o.json.empty() && SameFile(o.status, o.json)))) {
     error = "--status '" + o.status + "' names the ledger or the JSON report: it would be overwritten";
   } else {
     return true;
@@ -197,28 +197,28 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.cores = static_cast<int>(n);
     } else if (arg == "--slice-bits") {
       ok = number(8, kFractionBits, n);
-      o.slice_bits = static_cast<int>(n);
+      o.sliceBits = static_cast<int>(n);
     } else if (arg == "--keep-mismatches") {
       ok = number(1, 1000000, n);
-      o.mismatches_kept = static_cast<std::uint32_t>(n);
+      o.mismatchesKept = static_cast<std::uint32_t>(n);
     } else if (arg == "--status") {
       ok = file(o.status);
     } else if (arg == "--unit-deadline") {
       ok = number(1, 10000000, n);
-      o.unit_deadline = static_cast<int>(n);
+      o.unitDeadline = static_cast<int>(n);
     } else if (arg == "--grace") {
       ok = number(0, 1000000, n);
       o.grace = static_cast<int>(n);
     } else if (arg == "--progress-json") {
-      o.progress_json = true;
+      o.progressJson = true;
     } else if (arg == "--seed") {
       ok = number(0, UINT64_MAX, o.seed);
     } else if (arg == "--without-times") {
-      o.without_times = true;
+      o.withoutTimes = true;
     } else if (arg == "--recheck") {
       o.recheck = true;
     } else if (arg == "--merge-build") {
-      o.merge_build = true;
+      o.mergeBuild = true;
     } else {
       error = "unknown option '" + std::string(arg) + "'";
       return false;

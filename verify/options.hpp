@@ -13,19 +13,19 @@ struct Options {
   std::uint64_t sample = 0;
   std::string units;
   std::string ledger;
-  int threads = 0;  // 0: one per processor this process may run on
-  int slice_bits = 28;
+  int threads = 0;  // 0: one per processor this process may run on, one a rank under mpirun
+  int sliceBits = 28;
   int cores = 0;
   std::string json;
   std::string cases;
-  bool without_times = false;
+  bool withoutTimes = false;
   std::uint64_t seed = 1;
   bool recheck = false;
-  bool merge_build = false;
-  std::uint32_t mismatches_kept = kDefaultMismatchesKept;
-  int unit_deadline = 0;  // seconds; 0: from the slowest unit so far
-  int grace = 60;         // seconds for running units after SIGTERM or SIGINT
-  bool progress_json = false;
+  bool mergeBuild = false;
+  std::uint32_t mismatchesKept = kDefaultMismatchesKept;
+  int unitDeadline = 0;   // seconds; 0: from the slowest unit so far
+  int grace = 60;         // seconds for running units after SIGTERM or SIGINT, or at the end
+  bool progressJson = false;
   std::string status;
   bool help = false;
 };

@@ -95,7 +95,7 @@ void WatchStopSignals() {
 class ProgressOutput {
  public:
   explicit ProgressOutput(const Options& o)
-      : terminal_(::isatty(STDERR_FILENO) == 1 && !o.progress_json), json_(o.progress_json), status_(o.status) {}
+      : terminal_(::isatty(STDERR_FILENO) == 1 && !o.progressJson), json_(o.progressJson), status_(o.status) {}
   bool Wanted() const { return terminal_ || json_ || !status_.empty(); }
 
   void Show(const Progress& p) {
@@ -154,14 +154,14 @@ int ReadReport(const Options& o, Report& report, std::vector<UnitResult>& result
   if (!note.empty()) {
     std::fprintf(stderr, "kluven_verify: %s\n", note.c_str());
   }
-  report.slice_bits = contents.settings.slice_bits;
-  report.log2_threshold = contents.settings.log2_threshold;
-  report.mismatches_kept = contents.settings.mismatches_kept;
+  report.sliceBits = contents.settings.sliceBits;
+  report.log2Threshold = contents.settings.log2Threshold;
+  report.mismatchesKept = contents.settings.mismatchesKept;
   report.build = contents.settings.build;
   report.host = contents.settings.host;
   results = std::move(contents.units);
   SortByUnit(results);
-  report.has_units = true;
+  report.hasUnits = true;
   return kStatusClean;
 }
 
@@ -192,19 +192,19 @@ int RunWork(const Options& o, const MpiSession& mpi, Report& report, std::vector
   std::vector<Unit> units;
   std::string text;
   if (o.mode == Options::Mode::kUnits &&
-      (!UnitText(o.units, text, error) || (units = ParseUnits(text, o.slice_bits, error)).empty())) {
+      (!UnitText(o.units, text, error) || (units = ParseUnits(text, o.sliceBits, error)).empty())) {
     return mpi.rank() == 0 ? BadInput(error) : kStatusBadInput;
   }
   RunSettings settings;
-  settings.check.slice_bits = o.slice_bits;
-  settings.check.mismatches_kept = o.mismatches_kept;
+  settings.check.sliceBits = o.sliceBits;
+  settings.check.mismatchesKept = o.mismatchesKept;
   settings.threads = report.threads;
-  settings.ledger_path = o.ledger;
+  settings.ledgerPath = o.ledger;
   settings.build = report.build;
   settings.host = report.host;
-  settings.other_build = o.recheck ? OtherBuild::kRecheck : o.merge_build ? OtherBuild::kMerge : OtherBuild::kRefuse;
-  settings.unit_deadline_seconds = o.unit_deadline;
-  settings.grace_seconds = o.grace;
+  settings.otherBuild = o.recheck ? OtherBuild::kRecheck : o.mergeBuild ? OtherBuild::kMerge : OtherBuild::kRefuse;
+  settings.unitDeadlineSeconds = o.unitDeadline;
+  settings.graceSeconds = o.grace;
   if (distributed && !SameBuildEverywhere(mpi, report.build)) {
     return kStatusBadInput;
   }
@@ -213,7 +213,7 @@ int RunWork(const Options& o, const MpiSession& mpi, Report& report, std::vector
     ServeAsMpiWorker(settings.check, settings.threads);
     return kStatusClean;
   }
-  settings.stop_requested = [] { return g_stop_requested.load(); };
+  settings.stopRequested = [] { return g_stop_requested.load(); };
   ProgressOutput progress(o);
   if (progress.Wanted()) {
     settings.progress = [&progress](const Progress& p) { progress.Show(p); };
@@ -229,7 +229,7 @@ int RunWork(const Options& o, const MpiSession& mpi, Report& report, std::vector
   RunOutcome outcome;
   const bool ok = o.mode == Options::Mode::kAll ? RunWholeDomain(settings, *transport, outcome, error)
                                                 : RunUnits(units, settings, *transport, outcome, error);
-  progress.End(!ok ? "failed" : outcome.stopped_early ? "stopped" : !outcome.lost_workers.empty() ? "lost" : "done");
+  progress.End(!ok ? "failed" : outcome.stoppedEarly ? "stopped" : !outcome.lostWorkers.empty() ? "lost" : "done");
   if (!outcome.note.empty()) {
     std::fprintf(stderr, "kluven_verify: %s\n", outcome.note.c_str());
   }
@@ -238,13 +238,13 @@ int RunWork(const Options& o, const MpiSession& mpi, Report& report, std::vector
     return outcome.refused ? kStatusBadInput : kStatusNotWritten;
   }
   results = std::move(outcome.results);
-  report.has_units = true;
+  report.hasUnits = true;
   report.ran = true;
-  report.stopped_early = outcome.stopped_early;
-  report.units_left = outcome.units_left;
+  report.stoppedEarly = outcome.stoppedEarly;
+  report.unitsLeft = outcome.unitsLeft;
   report.reassigned = outcome.reassigned;
   report.duplicates = outcome.duplicates;
-  for (int worker : outcome.lost_workers) {
+  for (int worker : outcome.lostWorkers) {
     report.lost.push_back(!distributed ? "thread " + std::to_string(worker)
                           : settings.threads == 1
                               ? "rank " + std::to_string(worker + 1)
@@ -260,10 +260,10 @@ int RunStatus(const Report& report) {
   if (MismatchCount(report) > 0) {
     return kStatusMismatches;
   }
-  if (report.stopped_early) {
+  if (report.stoppedEarly) {
     return kStatusStopped;
   }
-  if (!report.lost.empty() || report.units_left > 0) {
+  if (!report.lost.empty() || report.unitsLeft > 0) {
     return kStatusLost;
   }
   return kStatusClean;
@@ -272,9 +272,9 @@ int RunStatus(const Report& report) {
 int Run(const Options& o, const MpiSession& mpi) {
   const bool distributed = mpi.size() > 1;
   Report report;
-  report.slice_bits = o.slice_bits;
-  report.with_times = !o.without_times;
-  report.mismatches_kept = o.mismatches_kept;
+  report.sliceBits = o.sliceBits;
+  report.withTimes = !o.withoutTimes;
+  report.mismatchesKept = o.mismatchesKept;
   report.build = BuildIdentity();
   report.host = HostName();
   report.ranks = mpi.size();
@@ -306,7 +306,7 @@ int Run(const Options& o, const MpiSession& mpi) {
     std::fprintf(stderr, "kluven_verify: %s: cannot be written: %s\n", o.json.c_str(), std::strerror(errno));
     return kStatusNotWritten;
   }
-  if (!o.cases.empty() && !WriteText(o.cases, CasesText(results, report.slice_bits, report.log2_threshold))) {
+  if (!o.cases.empty() && !WriteText(o.cases, CasesText(results, report.sliceBits, report.log2Threshold))) {
     std::fprintf(stderr, "kluven_verify: %s: cannot be written: %s\n", o.cases.c_str(), std::strerror(errno));
     return kStatusNotWritten;
   }

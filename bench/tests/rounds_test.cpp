@@ -166,11 +166,11 @@ TEST(TakeRoundsOptions, TakesOursAndLeavesTheRestInOrder) {
   EXPECT_EQ(argv[3], nullptr);
   EXPECT_EQ(options.rounds, 4);
   EXPECT_EQ(options.seed, 7u);
-  EXPECT_TRUE(options.seed_given);
+  EXPECT_TRUE(options.seedGiven);
   EXPECT_EQ(options.out, "runs.json");
-  EXPECT_EQ(options.out_format, "console");
-  EXPECT_TRUE(options.display_aggregates_only);
-  EXPECT_FALSE(options.file_aggregates_only);
+  EXPECT_EQ(options.outFormat, "console");
+  EXPECT_TRUE(options.displayAggregatesOnly);
+  EXPECT_FALSE(options.fileAggregatesOnly);
   EXPECT_FALSE(options.interleave);
 }
 
@@ -194,7 +194,7 @@ TEST(RunInRounds, ReportsEveryRoundAndTheAggregatesToBothReporters) {
   RoundsOptions options;
   options.rounds = 5;
   options.seed = 1;
-  options.display_aggregates_only = true;
+  options.displayAggregatesOnly = true;
   Capture display;
   Capture file;
   EXPECT_EQ(kluven_bench::RunInRounds(options, display, &file), 3u);

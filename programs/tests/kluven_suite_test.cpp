@@ -35,9 +35,9 @@ using kluven::testing::RunResult;
 using kluven::testing::ScopedTempFolder;
 namespace fs = std::filesystem;
 
-// A short run: a few milliseconds.
+// A short run: a few milliseconds, in one process.
 const std::vector<std::string> kQuick = {"--arith", "double,real48", "--iterations", "100", "--passes", "3",
-                                         "--warmup", "1", "--min-time", "0"};
+                                         "--warmup", "1", "--min-time", "0", "--processes", "1"};
 
 std::vector<std::string> Quick(std::vector<std::string> more) {
   std::vector<std::string> arguments = kQuick;
@@ -107,11 +107,11 @@ TEST(KluvenSuiteBadInput, StatusTwoOneLineAndTheUsageWithNothingWritten) {
       {{"--arith", "mpfr:1025"}, "--arith: mpfr precision 1025 is out of range 2..1024"},
       {{"--format", "yaml"}, "--format: unknown format 'yaml' (table, csv, json, markdown or gbench)"},
       {{"--warmup"}, "option '--warmup' needs a value"},
-      {{"--p", "3"}, "option '--p' is ambiguous: --passes,--plot"},
+      {{"--p", "3"}, "option '--p' is ambiguous: --passes,--plot,--processes"},
       {{"--min-time", "1s"}, "--min-time: '1s' is not a number of seconds"},
       {{"--seed", "-1"}, "--seed: '-1' is not a whole number 0..18446744073709551615"},
       {{"--time-unit", "h"}, "--time-unit: unknown unit 'h' (ns, us, ms or s)"},
-      {{"--fail-on-slowdown"}, "--fail-on-slowdown needs --compare"},
+      {{"--fail-on-slowdown"}, "--fail-on-slowdown needs --compare or --against"},
       {{"--compare", "/no/such/baseline.json"}, "--compare: cannot read '/no/such/baseline.json': No such file or directory"},
       {{"--passes", "\n3"}, "--passes: '\\n3' is not a whole number"},
       {{"--arith", "double,\033[2J"}, "--arith: unknown arithmetic '\\x1b[2J'"},
@@ -269,24 +269,28 @@ TEST(KluvenSuiteOutputNames, OneFileForTheReportAndThePlotIsBadInput) {
 }
 
 // A long run ended by a signal once its progress line shows: nothing of it
-// is left, neither a temporary file nor the line.
+// is left, neither a temporary file nor the line; in a run of child
+// processes, nor the child.
 TEST(KluvenSuiteSignals, EndTheRunLeavingNothingBehind) {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    ScopedTempFolder folder;
-    RunOptions options;
-    options.withTerminal = true;
-    options.standardErrorToTerminal = true;
-    options.environment = {"KLUVEN_SUITE_PROGRESS_AFTER=0"};
-    options.arguments = {"--arith", "double", "--iterations", "1000", "--passes", "1000000", "--warmup", "0",
-                         "--output", folder / "r.txt", "--plot", folder / "p.svg"};
-    options.signalOnTerminal = signal;
-    options.signalOnTerminalText = "round ";
-    const RunResult result = RunProgram(KLUVEN_SUITE_PATH, options);
-    EXPECT_FALSE(result.exited) << strsignal(signal) << ": status " << result.exitStatus;
-    EXPECT_EQ(result.signal, signal) << strsignal(signal) << ": the shell shows 128 + signal";
-    EXPECT_TRUE(result.terminal.find("round ") != std::string::npos) << strsignal(signal);
-    EXPECT_TRUE(result.terminal.ends_with("\r\033[K")) << strsignal(signal) << ": " << result.terminal;
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{}) << strsignal(signal);
+  for (const char* processes : {"1", "3"}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      ScopedTempFolder folder;
+      RunOptions options;
+      options.withTerminal = true;
+      options.standardErrorToTerminal = true;
+      options.environment = {"KLUVEN_SUITE_PROGRESS_AFTER=0"};
+      options.arguments = {"--arith", "double", "--iterations", "1000", "--passes", "1000000", "--warmup", "0",
+                           "--output", folder / "r.txt", "--plot", folder / "p.svg", "--processes", processes};
+      const char* const shown = processes == std::string("1") ? "round " : "process 1 of 3";
+      options.signalOnTerminal = signal;
+      options.signalOnTerminalText = shown;
+      const RunResult result = RunProgram(KLUVEN_SUITE_PATH, options);
+      EXPECT_FALSE(result.exited) << strsignal(signal) << ": status " << result.exitStatus;
+      EXPECT_EQ(result.signal, signal) << strsignal(signal) << ": the shell shows 128 + signal";
+      EXPECT_TRUE(result.terminal.find(shown) != std::string::npos) << strsignal(signal);
+      EXPECT_TRUE(result.terminal.ends_with("\r\033[K")) << strsignal(signal) << ": " << result.terminal;
+      EXPECT_EQ(folder.Names(), std::vector<std::string>{}) << strsignal(signal);
+    }
   }
 }
 
@@ -452,11 +456,34 @@ TEST(KluvenSuiteCompare, AVerdictPerArithmeticAndStatusThreeOnASlowdownWhenAsked
       GTEST_SKIP() << "built without a JSON reader";
     }
     EXPECT_EQ(result.exitStatus, c.status) << c.baseline << result.standardError;
-    const std::regex row(std::string("\ndouble +[0-9.]+ +[0-9.]+ +[-+][0-9.]+ % +\\[.*\\] +") + c.verdict + "\n");
+    const std::regex row(std::string("\ndouble +[0-9.]+ +[0-9.]+ +[-+][0-9.]+ % +\\[.*\\] +") + c.verdict + " +[0-9.]+ % +.*\n");
     EXPECT_TRUE(std::regex_search(result.standardOutput, row)) << c.baseline << "\n" << result.standardOutput;
   }
   const RunResult notAReport = RunSuite(Quick({"--compare", folder / "saved.json/x"}));
   EXPECT_EQ(notAReport.exitStatus, 2);
+}
+
+TEST(KluvenSuiteProcesses, PooledAndHeadToHeadWithAScriptThatRunsAnotherBuild) {
+  ScopedTempFolder folder;
+  const RunResult pooled = RunSuite(Quick({"--processes", "3", "--format", "json"}));
+  ASSERT_EQ(pooled.exitStatus, 0) << pooled.standardError;
+  if (pooled.standardError.find("cannot read") != std::string::npos) {
+    GTEST_SKIP() << pooled.standardError;
+  }
+  EXPECT_NE(pooled.standardOutput.find("\"processes\": [3, 3, 3]"), std::string::npos) << pooled.standardOutput;
+  // The other build: the same program at a hundred times the iterations
+  // (the last value given wins), so this one is certainly faster per pass.
+  const fs::path other = folder / "other build";
+  std::ofstream(other) << "#!/bin/sh\nexec '" << KLUVEN_SUITE_PATH << "' \"$@\" --iterations 10000\n";
+  fs::permissions(other, fs::perms::owner_all);
+  const RunResult against = RunSuite(Quick({"--processes", "4", "--against", other, "--fail-on-slowdown"}));
+  EXPECT_EQ(against.exitStatus, 0) << against.standardError;
+  EXPECT_NE(against.standardOutput.find("head to head"), std::string::npos) << against.standardOutput;
+  const std::regex row("\ndouble +[0-9.]+ +[0-9.]+ +-[0-9.]+ % +\\[.*\\] +faster +1.0 % +4 process pairs\n");
+  EXPECT_TRUE(std::regex_search(against.standardOutput, row)) << against.standardOutput;
+  const RunResult missing = RunSuite(Quick({"--processes", "2", "--against", folder / "none"}));
+  EXPECT_EQ(missing.exitStatus, 1);
+  EXPECT_NE(missing.standardError.find("cannot run"), std::string::npos) << missing.standardError;
 }
 
 TEST(KluvenSuiteHelp, ListsEveryOptionWithItsDefault) {
@@ -473,8 +500,10 @@ TEST(KluvenSuiteHelp, ListsEveryOptionWithItsDefault) {
 
 // A run of a few milliseconds, with the progress line's delay set to none,
 // so that what shows depends on the terminal and --quiet alone.
+// One process, whose own phases show.
 const std::vector<std::string> kProgressRun = {"--arith", "double", "--iterations", "1000", "--passes", "8",
-                                               "--warmup", "0", "--min-time", "0", "--plot", "/dev/null"};
+                                               "--warmup", "0", "--min-time", "0", "--plot", "/dev/null",
+                                               "--processes", "1"};
 
 TEST(KluvenSuiteProgress, OnlyOnATerminalAndNotWhenQuiet) {
   const struct {

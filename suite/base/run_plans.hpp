@@ -16,9 +16,14 @@ namespace kluven::suite {
 // A pass is one run of the kernel's N iterations; a round times one sample
 // of every arithmetic.
 inline constexpr std::int32_t kDefaultIterations = kKernelIterations;
-inline constexpr int kDefaultLeastRounds = 15;
+inline constexpr int kDefaultLeastRounds = 6;
 inline constexpr int kDefaultWarmupPasses = 2;
-inline constexpr double kDefaultMinTimeSeconds = 1;
+inline constexpr double kDefaultMinTimeSeconds = 0.3;
+// A run is this many processes, each a run of its own (see processes.hpp);
+// --against runs this many pairs.
+inline constexpr int kDefaultProcesses = 3;
+inline constexpr int kDefaultAgainstPairs = 10;
+inline constexpr int kMaxProcesses = 1000;
 inline constexpr std::int32_t kMaxIterations = 100000000;
 inline constexpr int kMaxRounds = 1000000;
 inline constexpr int kMaxWarmupPasses = 1000000;
@@ -33,6 +38,8 @@ struct TimingPlan {
   std::optional<std::uint64_t> seed;               // absent: drawn at the start, and reported
   bool spread = true;                              // rounds in turn on every processor the process may use
   bool trajectories = false;                       // each arithmetic's error after every iteration, for the plot
+  std::optional<int> processes;  // absent: kDefaultProcesses, or kDefaultAgainstPairs pairs with `against`
+  std::string against;           // another build to run head to head; empty: none
 };
 
 // Each step's error and share of the final error, instead of timing.
@@ -50,6 +57,7 @@ struct OutputPlan {
   std::string plot;             // empty: no plot
   std::string baseline;         // a saved JSON report to compare with; empty: none
   bool failOnSlowdown = false;  // exit status 3 when an arithmetic is significantly slower
+  std::optional<double> noiseThreshold;  // absent: from the spread between processes, at least 1 %
   bool progress = true;         // a progress line on a terminal
 };
 

@@ -21,6 +21,7 @@ struct Temporary {
 };
 Temporary temporaries[4];
 volatile std::sig_atomic_t lineToErase = -1;
+volatile std::sig_atomic_t childToEnd = 0;
 
 sigset_t TheSignals() {
   sigset_t set;
@@ -33,6 +34,10 @@ sigset_t TheSignals() {
 
 // Only async-signal-safe calls from here on.
 void UndoAndEnd(int signal) {
+  const pid_t child = childToEnd;
+  if (child > 0) {
+    ::kill(child, signal);
+  }
   for (const Temporary& temporary : temporaries) {
     if (temporary.inUse != 0) {
       ::unlinkat(temporary.folder, temporary.name, 0);
@@ -67,6 +72,8 @@ void InstallSignalCleanup() {
     }
   }
 }
+
+void SetChildToEnd(pid_t child) { childToEnd = child; }
 
 int RegisterTemporary(int folder, const char* name) {
   if (std::strlen(name) >= sizeof temporaries[0].name) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/types.h>
 
 namespace kluven::suite {
 
@@ -21,6 +22,9 @@ void ForgetTemporary(int slot);
 
 // A line on `descriptor` that a signal must erase; -1 for none.
 void SetLineToErase(int descriptor);
+
+// A child process that the signal must end too; 0 for none.
+void SetChildToEnd(pid_t child);
 
 // Holds SIGINT, SIGTERM and SIGHUP for the life of the object; one that
 // arrives meanwhile is handled at its end.

@@ -1,107 +1,156 @@
 #include "suite/measure/compare.hpp"
 
 #include "suite/base/random.hpp"
+#include "suite/measure/saved_report.hpp"
+#include "suite/measure/processes.hpp"
+#include "suite/measure/statistics.hpp"
 
 #include <algorithm>
 #include <cmath>
-
-#if defined(KLUVEN_SUITE_HAS_JSON)
-#include <nlohmann/json.hpp>
-#endif
+#include <numeric>
+#include <utility>
 
 namespace kluven::suite {
 namespace {
 
-double MedianInPlace(std::vector<double>& values) {
-  const std::size_t middle = values.size() / 2;
-  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle), values.end());
-  const double upper = values[middle];
-  if (values.size() % 2 == 1) {
-    return upper;
+double Mean(const std::vector<double>& x) { return std::accumulate(x.begin(), x.end(), 0.0) / static_cast<double>(x.size()); }
+
+double Variance(const std::vector<double>& x) {
+  const double mean = Mean(x);
+  double squares = 0;
+  for (const double v : x) {
+    squares += (v - mean) * (v - mean);
   }
-  return (*std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle)) + upper) / 2;
+  return squares / static_cast<double>(x.size() - 1);
 }
 
-double Median(std::vector<double> values) { return MedianInPlace(values); }
-
-void Resample(const std::vector<double>& from, std::vector<double>& into, SuiteRandom& random) {
-  into.resize(from.size());
-  for (double& x : into) {
-    x = from[static_cast<std::size_t>(random.Below(from.size()))];
+// The log of each process's median.
+std::vector<double> LogMedians(const std::vector<std::vector<double>>& processes) {
+  std::vector<double> logs;
+  for (const std::vector<double>& samples : processes) {
+    logs.push_back(std::log(Median(samples)));
   }
+  return logs;
 }
 
-Comparison CompareSamples(const std::string& name, const std::vector<double>& baseline,
-                          const std::vector<double>& samples, SuiteRandom& random) {
-  Comparison c;
-  c.name = name;
-  c.baselineMedianNs = Median(baseline);
-  c.medianNs = Median(samples);
-  c.change = c.medianNs / c.baselineMedianNs - 1;
+// A change in logs: the estimate and its interval.
+struct LogChange {
+  double centre = 0;
+  Interval interval;
+  double spread = 0;  // the standard deviation of one process's log figure; 0 when unmeasured
+  std::string from;
+};
+
+LogChange FromPairs(const std::vector<double>& base, const std::vector<double>& now) {
+  std::vector<double> differences;
+  for (std::size_t i = 0; i < std::min(base.size(), now.size()); ++i) {
+    differences.push_back(now[i] - base[i]);
+  }
+  const double n = static_cast<double>(differences.size());
+  const double centre = Mean(differences);
+  const double half = StudentT975(n - 1) * std::sqrt(Variance(differences) / n);
+  return {centre, {centre - half, centre + half}, std::sqrt(Variance(differences) / 2),
+          std::to_string(differences.size()) + " process pairs"};
+}
+
+LogChange FromProcesses(const std::vector<double>& base, const std::vector<double>& now) {
+  const double kb = static_cast<double>(base.size());
+  const double kn = static_cast<double>(now.size());
+  const bool baseSpread = base.size() > 1;
+  const bool nowSpread = now.size() > 1;
+  const double vb = baseSpread ? Variance(base) : Variance(now);
+  const double vn = nowSpread ? Variance(now) : Variance(base);
+  const double termB = vb / kb;
+  const double termN = vn / kn;
+  // Welch-Satterthwaite; a side that borrows the other's spread has no
+  // degrees of freedom of its own.
+  const double degrees = baseSpread && nowSpread
+                             ? (termB + termN) * (termB + termN) /
+                                   (termB * termB / (kb - 1) + termN * termN / (kn - 1))
+                             : std::max(kb, kn) - 1;
+  const double centre = Mean(now) - Mean(base);
+  const double half = StudentT975(degrees) * std::sqrt(termB + termN);
+  const double pooled = baseSpread && nowSpread ? ((kb - 1) * vb + (kn - 1) * vn) / (kb + kn - 2) : (baseSpread ? vb : vn);
+  return {centre, {centre - half, centre + half}, std::sqrt(pooled),
+          std::to_string(base.size()) + " and " + std::to_string(now.size()) + " processes"};
+}
+
+// One process a side: the rounds resampled in blocks as long as their
+// correlation asks.
+LogChange FromRounds(const std::vector<double>& base, const std::vector<double>& now, SuiteRandom& random) {
+  const std::size_t baseBlock = BlockLength(base.size(), LagOneAutocorrelation(base));
+  const std::size_t nowBlock = BlockLength(now.size(), LagOneAutocorrelation(now));
   std::vector<double> changes;
   std::vector<double> old;
-  std::vector<double> now;
+  std::vector<double> drawn;
   for (int i = 0; i < kBootstrapResamples; ++i) {
-    Resample(baseline, old, random);
-    Resample(samples, now, random);
-    changes.push_back(MedianInPlace(now) / MedianInPlace(old) - 1);
+    BlockResample(base, baseBlock, old, random);
+    BlockResample(now, nowBlock, drawn, random);
+    changes.push_back(std::log(Median(drawn) / Median(old)));
   }
-  std::sort(changes.begin(), changes.end());
-  // The 2.5 % and 97.5 % points of the resampled changes.
-  const auto at = [&](double q) {
-    return changes[static_cast<std::size_t>(std::floor(q * static_cast<double>(changes.size() - 1) + 0.5))];
-  };
-  c.changeInterval = {at(0.025), at(0.975)};
-  c.verdict = c.changeInterval.low > 0   ? Verdict::Slower
-              : c.changeInterval.high < 0 ? Verdict::Faster
-                                          : Verdict::NoSignificantChange;
+  return {std::log(Median(now) / Median(base)), PercentileInterval(std::move(changes)), 0, "the rounds of one process each"};
+}
+
+double ChangeOf(double logChange) { return std::expm1(logChange); }
+
+Comparison CompareResult(const ArithmeticResult& base, const std::vector<int>& baseRounds, const ArithmeticResult& now,
+                         const std::vector<int>& nowRounds, bool headToHead, std::optional<double> threshold,
+                         SuiteRandom& random) {
+  const std::vector<std::vector<double>> baseProcesses = ProcessSlices(base.samplesNs, baseRounds);
+  const std::vector<std::vector<double>> nowProcesses = ProcessSlices(now.samplesNs, nowRounds);
+  const std::vector<double> baseLogs = LogMedians(baseProcesses);
+  const std::vector<double> nowLogs = LogMedians(nowProcesses);
+  const bool oneEach = baseLogs.size() < 2 && nowLogs.size() < 2;
+  const LogChange change = oneEach       ? FromRounds(base.samplesNs, now.samplesNs, random)
+                           : headToHead ? FromPairs(baseLogs, nowLogs)
+                                        : FromProcesses(baseLogs, nowLogs);
+  Comparison c;
+  c.name = now.name;
+  c.baselineMedianNs = std::exp(Mean(baseLogs));
+  c.medianNs = std::exp(Mean(nowLogs));
+  c.change = ChangeOf(change.centre);
+  c.changeInterval = {ChangeOf(change.interval.low), ChangeOf(change.interval.high)};
+  c.noiseThreshold = threshold ? *threshold
+                     : headToHead ? kLeastNoiseThreshold
+                                  : std::max(kLeastNoiseThreshold, ChangeOf(change.spread));
+  c.baselineProcesses = static_cast<int>(baseLogs.size());
+  c.processes = static_cast<int>(nowLogs.size());
+  c.intervalFrom = change.from;
+  c.verdict = c.changeInterval.low > c.noiseThreshold     ? Verdict::Slower
+              : c.changeInterval.high < -c.noiseThreshold ? Verdict::Faster
+                                                          : Verdict::NoSignificantChange;
   return c;
+}
+
+std::vector<std::string> Names(const SuiteReport& report) {
+  std::vector<std::string> names;
+  for (const ArithmeticResult& r : report.results) {
+    names.push_back(r.name);
+  }
+  return names;
+}
+
+std::string Listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) {
+    text += (text.empty() ? "" : ",") + name;
+  }
+  return text;
 }
 
 }  // namespace
 
-bool ReadSavedRun(const std::string& json, SavedRun& run, std::string& problem) {
-#if defined(KLUVEN_SUITE_HAS_JSON)
-  const nlohmann::json report = nlohmann::json::parse(json, nullptr, false);
-  if (report.is_discarded()) {
-    problem = "not JSON";
-    return false;
-  }
-  if (!report.is_object() || report.value("program", "") != "kluven_suite" ||
-      report.value("schema_version", 0) != kSchemaVersion || !report.contains("results") ||
-      !report["results"].is_array()) {
-    problem = "not a kluven_suite JSON report of schema_version " + std::to_string(kSchemaVersion);
-    return false;
-  }
-  run.samplesNs.clear();
-  for (const nlohmann::json& result : report["results"]) {
-    const auto samples = result.find("samples_ns");
-    if (!result.contains("arithmetic") || !result["arithmetic"].is_string() || samples == result.end() ||
-        !samples->is_array() || samples->empty() ||
-        !std::all_of(samples->begin(), samples->end(), [](const nlohmann::json& x) { return x.is_number(); })) {
-      problem = "a result without its arithmetic or its samples";
-      return false;
-    }
-    run.samplesNs.emplace_back(result["arithmetic"].get<std::string>(), samples->get<std::vector<double>>());
-  }
-  return true;
-#else
-  (void)json;
-  (void)run;
-  problem = "this build cannot read saved reports (it was built without nlohmann-json)";
-  return false;
-#endif
-}
-
-std::vector<Comparison> CompareRuns(const SavedRun& baseline, const std::vector<ArithmeticResult>& results,
-                                    std::uint64_t seed) {
+std::vector<Comparison> CompareReports(const SuiteReport& baseline, const SuiteReport& current, bool headToHead,
+                                       std::optional<double> noiseThreshold, std::uint64_t seed) {
   SuiteRandom random(seed);
   std::vector<Comparison> comparisons;
-  for (const ArithmeticResult& result : results) {
-    for (const auto& [name, samples] : baseline.samplesNs) {
+  for (const ArithmeticResult& now : current.results) {
+    for (const ArithmeticResult& base : baseline.results) {
       // A median of zero (a clock that stood still) has no change to give.
-      if (name == result.name && !result.samplesNs.empty() && Median(samples) > 0 && Median(result.samplesNs) > 0) {
-        comparisons.push_back(CompareSamples(name, samples, result.samplesNs, random));
+      const auto positive = [](const std::vector<double>& x) { return !x.empty() && Median(x) > 0; };
+      if (base.name == now.name && positive(base.samplesNs) && positive(now.samplesNs)) {
+        comparisons.push_back(CompareResult(base, baseline.processRounds, now, current.processRounds, headToHead,
+                                            noiseThreshold, random));
       }
     }
   }
@@ -111,6 +160,54 @@ std::vector<Comparison> CompareRuns(const SavedRun& baseline, const std::vector<
 bool AnySlower(const std::vector<Comparison>& comparisons) {
   return std::any_of(comparisons.begin(), comparisons.end(),
                      [](const Comparison& c) { return c.verdict == Verdict::Slower; });
+}
+
+std::string BaselineRefusal(const SuiteReport& baseline, std::int32_t iterations) {
+  if (baseline.plan.iterations != iterations) {
+    return "the baseline ran " + std::to_string(baseline.plan.iterations) + " iterations a pass, this run " +
+           std::to_string(iterations) + ": a pass of another length is another kernel";
+  }
+  return "";
+}
+
+std::vector<Warning> ComparisonWarnings(const SuiteReport& baseline, const SuiteReport& current, bool headToHead) {
+  std::vector<Warning> warnings;
+  const std::size_t baseProcesses = std::max<std::size_t>(1, baseline.processRounds.size());
+  const std::size_t processes = std::max<std::size_t>(1, current.processRounds.size());
+  if (baseProcesses < 2 || processes < 2) {
+    warnings.push_back({WarningKind::OneProcess,
+                        "the comparison has " + std::to_string(baseProcesses) + " baseline and " +
+                            std::to_string(processes) +
+                            " measured processes; one process cannot show how much the next would differ, so "
+                            "the interval misses that spread" +
+                            (baseProcesses < 2 && processes < 2 ? " entirely" : " on that side (borrowed from the other)"),
+                        "run both sides with --processes 3 or more, or head to head with --against"});
+  }
+  if (headToHead) {
+    return warnings;
+  }
+  std::vector<std::string> others;
+  const HostInfo& b = baseline.host;
+  const HostInfo& h = current.host;
+  if (b.hostName != h.hostName) {
+    others.push_back("host " + b.hostName);
+  }
+  if (baseline.version != current.version || b.compiler != h.compiler || b.buildType != h.buildType ||
+      b.buildFlags != h.buildFlags) {
+    others.push_back("build " + BuildText(baseline));
+  }
+  if (Names(baseline) != Names(current)) {
+    others.push_back("arithmetics " + Listed(Names(baseline)));
+  }
+  if (!others.empty()) {
+    std::string text;
+    for (const std::string& other : others) {
+      text += (text.empty() ? "" : "; ") + other;
+    }
+    warnings.push_back({WarningKind::OtherBaseline, "the baseline is from another " + text,
+                        "a change may be the host's or the build's: compare builds head to head with --against"});
+  }
+  return warnings;
 }
 
 }  // namespace kluven::suite

@@ -1,6 +1,7 @@
 #include "suite/measure/measurement.hpp"
 
 #include "suite/base/random.hpp"
+#include "suite/measure/statistics.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -30,20 +31,41 @@ double TimeRuns(Arithmetic& arithmetic, std::int64_t runs, std::int32_t iteratio
 // The most runs a sample may batch.
 std::int64_t BatchCap(const MeasurementPlan& plan) { return std::max<std::int64_t>(1, kMaxBatchIterations / plan.iterations); }
 
+// The median time of kCalibrationTrials trials of `runs`.
+double MedianTrial(Arithmetic& arithmetic, std::int64_t runs, std::int32_t iterations, SuiteClock& clock) {
+  std::vector<double> trials;
+  for (int trial = 0; trial < kCalibrationTrials; ++trial) {
+    trials.push_back(TimeRuns(arithmetic, runs, iterations, clock));
+  }
+  return Median(trials);
+}
+
+// A clock that has shown no time over this many runs is taken as stalled.
+constexpr std::int64_t kStalledClockRuns = 1000;
+
 // The batch for one arithmetic, grown as Google Benchmark grows its
 // iteration count: tenfold while a trial is below a tenth of the minimum,
-// else 1.4 times the count the last trial says the minimum needs.
-ArithmeticSamples Calibrate(Arithmetic& arithmetic, const MeasurementPlan& plan, SuiteClock& clock) {
+// else 1.4 times the count the last trial says the minimum needs. The
+// batch found is then timed again (MedianTrial) and grown until the median
+// trial reaches the minimum too.
+ArithmeticSamples Calibrate(Arithmetic& arithmetic, const MeasurementPlan& plan, SuiteClock& clock, bool& stalled) {
   const double minimum = static_cast<double>(plan.minSample.count());
   const std::int64_t cap = BatchCap(plan);
   ArithmeticSamples samples;
   std::int64_t runs = 1;
+  bool confirming = false;
   for (;;) {
-    const double elapsed = TimeRuns(arithmetic, runs, plan.iterations, clock);
-    if (elapsed >= minimum || runs >= cap) {
+    const double elapsed = confirming ? MedianTrial(arithmetic, runs, plan.iterations, clock)
+                                      : TimeRuns(arithmetic, runs, plan.iterations, clock);
+    stalled = elapsed <= 0 && runs >= kStalledClockRuns;
+    if ((elapsed >= minimum && confirming) || runs >= cap || stalled) {
       samples.batch = runs;
       samples.calibratedPassNs = elapsed / static_cast<double>(runs);
       return samples;
+    }
+    if (elapsed >= minimum) {
+      confirming = true;
+      continue;
     }
     const double wanted = elapsed <= minimum / 10 ? static_cast<double>(runs) * 10
                                                   : std::ceil(static_cast<double>(runs) * 1.4 * minimum / elapsed);
@@ -80,6 +102,16 @@ int PlannedRounds(const MeasurementPlan& plan, double roundNs) {
   return static_cast<int>(std::clamp(byTime, static_cast<double>(plan.minRounds), static_cast<double>(plan.maxRounds)));
 }
 
+// The sample's CPU time per pass, and whether it shared its processor.
+void RecordUsage(const ThreadUsage& before, const ThreadUsage& after, double wallNs, ArithmeticSamples& samples) {
+  const auto cpuNs = static_cast<double>(after.cpuNs - before.cpuNs);
+  samples.cpuPassNs.push_back(cpuNs / static_cast<double>(samples.batch));
+  const bool switched = after.involuntarySwitches > before.involuntarySwitches;
+  if (switched || wallNs - cpuNs > kContendedShare * wallNs) {
+    ++samples.contended;
+  }
+}
+
 // A processor just moved to has none of the kernel's code or data in its
 // own caches, and the first sample would pay for fetching them: one
 // untimed iteration of each arithmetic fetches them first. (Each round's
@@ -94,7 +126,8 @@ void MoveAndWarm(ProcessorPlacement& placement, int processor, const std::vector
 }  // namespace
 
 Measurement Measure(const std::vector<Arithmetic*>& arithmetics, const MeasurementPlan& plan, SuiteClock& hostClock,
-                    HardwareCounters* counters, Progress& progress, ProcessorPlacement* placement) {
+                    HardwareCounters* counters, Progress& progress, ProcessorPlacement* placement,
+                    ThreadUsageClock* usage) {
   ForwardClock clock(hostClock);
   Measurement measurement;
   const std::string count = std::to_string(arithmetics.size());
@@ -105,7 +138,9 @@ Measurement Measure(const std::vector<Arithmetic*>& arithmetics, const Measureme
       arithmetics[a]->RunPass(plan.iterations);
       progress.Update(activity, std::nullopt, clock.Now());
     }
-    measurement.arithmetics.push_back(Calibrate(*arithmetics[a], plan, clock));
+    bool stalled = false;
+    measurement.arithmetics.push_back(Calibrate(*arithmetics[a], plan, clock, stalled));
+    measurement.clockStalled = measurement.clockStalled || stalled;
   }
   if (plan.equalSamples) {
     EqualizeSamples(measurement.arithmetics, plan);
@@ -135,7 +170,11 @@ Measurement Measure(const std::vector<Arithmetic*>& arithmetics, const Measureme
       if (counters != nullptr) {
         counters->Start();
       }
+      const ThreadUsage before = usage != nullptr ? usage->Now() : ThreadUsage{};
       const double elapsed = TimeRuns(*arithmetics[a], samples.batch, plan.iterations, clock);
+      if (usage != nullptr) {
+        RecordUsage(before, usage->Now(), elapsed, samples);
+      }
       if (counters != nullptr) {
         const CounterReading reading = counters->Stop();
         counted[a].cycles += reading.cycles;
@@ -150,7 +189,9 @@ Measurement Measure(const std::vector<Arithmetic*>& arithmetics, const Measureme
       }
     }
     const double seconds = SecondsBetween(begin, clock.Now());
-    if (round >= plan.maxRounds || (round >= plan.minRounds && seconds >= plan.minSeconds)) {
+    measurement.clockStalled = measurement.clockStalled || (round >= kStalledClockRounds && seconds <= 0);
+    if (round >= plan.maxRounds || (round >= plan.minRounds && seconds >= plan.minSeconds) ||
+        measurement.clockStalled) {
       measurement.rounds = round;
       break;
     }

@@ -17,6 +17,7 @@
 #include "suite/base/progress.hpp"
 #include "suite/measure/counters.hpp"
 #include "suite/measure/processors.hpp"
+#include "suite/measure/thread_usage.hpp"
 
 #include <chrono>
 #include <cstdint>
@@ -45,10 +46,24 @@ struct MeasurementPlan {
 // that does not move cannot make the calibration grow without end.
 inline constexpr std::int64_t kMaxBatchIterations = 100000000;
 
+// The calibration times this many trials of the batch it found and takes
+// their median: one trial lengthened by an interruption cannot leave the
+// samples short.
+inline constexpr int kCalibrationTrials = 3;
+
+// A sample is contended when the thread was switched out in it, or its wall
+// time exceeds its CPU time by more than this share of the wall time.
+inline constexpr double kContendedShare = 0.02;
+
+// Rounds stop when this many have passed and the clock has not moved.
+inline constexpr int kStalledClockRounds = 100;
+
 struct ArithmeticSamples {
   std::int64_t batch = 1;            // kernel runs per sample
   double calibratedPassNs = 0;       // a pass's time as the calibration saw it
   std::vector<double> passNs;        // per round: the sample's time over its batch
+  std::vector<double> cpuPassNs;     // per round: the sample's CPU time over its batch, when read
+  std::int64_t contended = 0;        // samples that shared their processor
   std::optional<CounterReading> countersPerPass;  // the mean over all samples, when counted
 };
 
@@ -57,11 +72,14 @@ struct Measurement {
   int rounds = 0;
   int processors = 1;               // the rounds were spread over this many
   std::int64_t clockStepsBack = 0;  // readings earlier than the one before
+  bool clockStalled = false;        // no time passed over the calibration or kStalledClockRounds rounds
 };
 
 // Measures `arithmetics` by `plan` on `clock`; `counters` may be null, and
-// so may `placement` (the rounds then stay where the scheduler puts them).
+// so may `placement` (the rounds then stay where the scheduler puts them)
+// and `usage` (no CPU time nor contention is then read).
 Measurement Measure(const std::vector<Arithmetic*>& arithmetics, const MeasurementPlan& plan, SuiteClock& clock,
-                    HardwareCounters* counters, Progress& progress, ProcessorPlacement* placement = nullptr);
+                    HardwareCounters* counters, Progress& progress, ProcessorPlacement* placement = nullptr,
+                    ThreadUsageClock* usage = nullptr);
 
 }  // namespace kluven::suite

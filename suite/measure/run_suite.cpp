@@ -3,6 +3,7 @@
 #include "suite/base/progress.hpp"
 #include "suite/measure/counters.hpp"
 #include "suite/measure/measurement.hpp"
+#include "suite/measure/saved_report.hpp"
 #include "suite/measure/warnings.hpp"
 
 #include <algorithm>
@@ -55,28 +56,19 @@ ArithmeticResult ResultOf(Arithmetic& arithmetic, const ArithmeticSamples& sampl
   result.accuracy = arithmetic.LastAccuracy(iterations);
   result.batch = samples.batch;
   result.samplesNs = samples.passNs;
+  result.cpuSamplesNs = samples.cpuPassNs;
+  result.contended = samples.contended;
   result.time = Summarize(samples.passNs);
+  const auto batch = static_cast<double>(samples.batch);
+  result.sampleMinNs = result.time.minimum * batch;
+  result.sampleMedianNs = result.time.median * batch;
+  result.trend = ThirdsTrend(samples.passNs);
   result.nanosecondsPerIteration = result.time.median / iterations;
   if (samples.countersPerPass) {
     result.cyclesPerIteration = samples.countersPerPass->cycles / iterations;
     result.instructionsPerIteration = samples.countersPerPass->instructions / iterations;
   }
   return result;
-}
-
-void AddRatios(std::vector<ArithmeticResult>& results) {
-  for (const ArithmeticResult& reference : results) {
-    if (reference.name == "double") {
-      for (ArithmeticResult& result : results) {
-        // No ratio where no pair of rounds has a time above zero (a clock
-        // that stood still or went back).
-        const RatioEstimate ratio = PairedRatio(result.samplesNs, reference.samplesNs);
-        if (std::isfinite(ratio.value)) {
-          result.ratioToDouble = ratio;
-        }
-      }
-    }
-  }
 }
 
 void AddTrajectories(std::vector<std::unique_ptr<Arithmetic>>& arithmetics, SuiteReport& report, Progress& progress,
@@ -94,15 +86,29 @@ void AddTrajectories(std::vector<std::unique_ptr<Arithmetic>>& arithmetics, Suit
   }
 }
 
-}  // namespace
-
-SuiteReport RunSuite(const TimingPlan& timing, bool progressWanted, SuiteClock& clock) {
+std::vector<std::unique_ptr<Arithmetic>> MakeArithmetics(const TimingPlan& timing) {
   std::vector<std::unique_ptr<Arithmetic>> arithmetics;
-  std::vector<Arithmetic*> measured;
   for (const std::string& name : timing.arithmetics) {
     std::string unused;  // the names were checked with the options
     arithmetics.push_back(MakeArithmetic(name, unused));
-    measured.push_back(arithmetics.back().get());
+  }
+  return arithmetics;
+}
+
+}  // namespace
+
+void AddErrorTrajectories(const TimingPlan& timing, SuiteReport& report) {
+  std::vector<std::unique_ptr<Arithmetic>> arithmetics = MakeArithmetics(timing);
+  SteadyClock clock;
+  Progress progress(false, clock.Now(), ProgressDelay());
+  AddTrajectories(arithmetics, report, progress, clock);
+}
+
+SuiteReport RunSuite(const TimingPlan& timing, bool progressWanted, SuiteClock& clock, ThreadUsageClock* usage) {
+  std::vector<std::unique_ptr<Arithmetic>> arithmetics = MakeArithmetics(timing);
+  std::vector<Arithmetic*> measured;
+  for (const std::unique_ptr<Arithmetic>& arithmetic : arithmetics) {
+    measured.push_back(arithmetic.get());
   }
   Progress progress(progressWanted, clock.Now(), ProgressDelay());
 
@@ -130,14 +136,15 @@ SuiteReport RunSuite(const TimingPlan& timing, bool progressWanted, SuiteClock& 
   plan.passesAfter = timing.trajectories ? kPlotPasses : 0;
   HostPlacement placement;
   const Measurement measurement =
-      Measure(measured, plan, clock, counters.get(), progress, timing.spread ? &placement : nullptr);
+      Measure(measured, plan, clock, counters.get(), progress, timing.spread ? &placement : nullptr, usage);
+  report.clockStalled = measurement.clockStalled;
   report.rounds = measurement.rounds;
   report.processors = measurement.processors;
   report.clockStepsBack = measurement.clockStepsBack;
   for (std::size_t i = 0; i < arithmetics.size(); ++i) {
     report.results.push_back(ResultOf(*arithmetics[i], measurement.arithmetics[i], timing.iterations));
   }
-  AddRatios(report.results);
+  FinishResults(report);
   if (timing.trajectories) {
     AddTrajectories(arithmetics, report, progress, clock);
   }

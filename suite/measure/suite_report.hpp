@@ -24,6 +24,11 @@ struct ArithmeticResult {
   Accuracy accuracy;
   std::int64_t batch = 1;            // kernel runs per sample
   std::vector<double> samplesNs;     // per round, a sample's time per pass
+  std::vector<double> cpuSamplesNs;  // per round, a sample's CPU time per pass; empty when not read
+  std::int64_t contended = 0;        // samples that shared their processor (measurement.hpp)
+  double sampleMinNs = 0;            // the realised sample lengths: the shortest
+  double sampleMedianNs = 0;         // and the median
+  double trend = 0;                  // the last third's median over the first third's, minus 1 (ThirdsTrend)
   SampleStatistics time;             // of the samples, nanoseconds per pass
   double nanosecondsPerIteration = 0;  // the median pass over the iterations
   std::optional<RatioEstimate> ratioToDouble;  // paired over the rounds; when double ran
@@ -38,10 +43,14 @@ struct ArithmeticResult {
 enum class Verdict { Faster, Slower, NoSignificantChange };
 struct Comparison {
   std::string name;
-  double baselineMedianNs = 0;
+  double baselineMedianNs = 0;  // the geometric mean of the processes' medians
   double medianNs = 0;
   double change = 0;  // median over the baseline's, minus 1
   Interval changeInterval;
+  double noiseThreshold = 0;  // the interval must lie wholly beyond this, either way, for a verdict
+  int baselineProcesses = 1;
+  int processes = 1;
+  std::string intervalFrom;  // what the interval was built from, in words
   Verdict verdict = Verdict::NoSignificantChange;
 };
 
@@ -55,12 +64,16 @@ struct SuiteReport {
   bool equalSamples = false;  // every sample lengthened to the longest arithmetic's
   double clockResolutionNs = 0;
   std::int64_t clockStepsBack = 0;
+  bool clockStalled = false;  // the rounds stopped because no time passed
   std::uint64_t seed = 0;  // the plan's, or the one drawn
   std::string countersUnavailable;  // why there are no counter figures; empty when there are
   TimeUnit timeUnit = TimeUnit::Microseconds;  // of the times its formats print
   std::vector<ArithmeticResult> results;
   std::vector<Warning> warnings;
-  std::string baseline;  // the saved report compared with; empty when none
+  std::vector<int> processRounds;  // the rounds of each process, in the samples' order; empty: one process
+  std::string baseline;  // the saved report or the program compared with; empty when none
+  std::string baselineBuild;  // the baseline's version and build, in words
+  bool headToHead = false;    // the baseline ran as alternating processes beside this build (--against)
   std::vector<Comparison> comparisons;
 };
 

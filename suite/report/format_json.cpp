@@ -4,7 +4,7 @@
 //
 // The --steps report in JSON, with the field names of the CSV.
 #include "suite/report/format_json.hpp"
-
+#include "suite/measure/saved_report.hpp"
 #include "suite/measure/warnings.hpp"
 #include "suite/report/host_fields.hpp"
 #include "suite/report/report.hpp"
@@ -22,6 +22,7 @@ namespace {
 std::string ResultObject(const ArithmeticResult& r) {
   json::Members members = JsonMembers(ResultFields(r));
   members.emplace_back("samples_ns", json::Numbers(r.samplesNs));
+  members.emplace_back("cpu_samples_ns", json::Numbers(r.cpuSamplesNs));
   return json::Object(members, 2);
 }
 
@@ -39,6 +40,10 @@ std::string ComparisonObject(const Comparison& c) {
                        {"change", json::Number(c.change)},
                        {"change_low", json::Number(c.changeInterval.low)},
                        {"change_high", json::Number(c.changeInterval.high)},
+                       {"noise_threshold", json::Number(c.noiseThreshold)},
+                       {"baseline_processes", std::to_string(c.baselineProcesses)},
+                       {"processes", std::to_string(c.processes)},
+                       {"interval_from", json::String(c.intervalFrom)},
                        {"verdict", json::String(VerdictText(c.verdict))}},
                       json::kOneLine);
 }
@@ -64,6 +69,7 @@ std::string FormatJson(const SuiteReport& report) {
   json::Members members = JsonMembers(ProgramFields(report));
   members.emplace_back("host", JsonObject(HostFields(report.host, "host"), 1));
   members.emplace_back("run", JsonObject(RunFields(report), 1));
+  members.emplace_back("processes", json::Numbers(std::vector<double>(report.processRounds.begin(), report.processRounds.end())));
   std::vector<std::string> items;
   for (const Warning& w : report.warnings) {
     items.push_back(WarningObject(w));
@@ -79,9 +85,12 @@ std::string FormatJson(const SuiteReport& report) {
     for (const Comparison& c : report.comparisons) {
       items.push_back(ComparisonObject(c));
     }
-    members.emplace_back(
-        "comparison",
-        json::Object({{"baseline", json::String(report.baseline)}, {"results", json::Array(items, 2)}}, 1));
+    members.emplace_back("comparison", json::Object({{"baseline", json::String(report.baseline)},
+                                                     {"baseline_build", json::String(report.baselineBuild)},
+                                                     {"build", json::String(BuildText(report))},
+                                                     {"head_to_head", report.headToHead ? "true" : "false"},
+                                                     {"results", json::Array(items, 2)}},
+                                                    1));
   }
   return json::Object(members, 0) + "\n";
 }

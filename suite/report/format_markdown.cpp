@@ -57,7 +57,7 @@ std::string FormatMarkdown(const SuiteReport& report) {
   const Rows comparison = ComparisonRows(report);
   if (!comparison.empty()) {
     text += "\n## Compared with ";
-    text += report.baseline;
+    text += ComparedWith(report);
     text += "\n\n";
     text += TimingTable(comparison);
   }

@@ -29,7 +29,7 @@ std::string FormatTable(const SuiteReport& report) {
   const Rows comparison = ComparisonRows(report);
   if (!comparison.empty()) {
     text += "\ncompared with ";
-    text += report.baseline;
+    text += ComparedWith(report);
     text += '\n';
     text += ColumnText(comparison, "l");
   }

@@ -31,7 +31,7 @@ LabelledLines BuildLines(const HostInfo& h) {
 }
 
 LabelledLines HostLines(const HostInfo& h) {
-  std::string frequency = h.governor ? "governor " + *h.governor : "governor not readable";
+  std::string frequency = h.governor ? "governor " + *h.governor : "governor unknown (not readable)";
   frequency += h.megahertz ? Printed(", %.0f MHz", *h.megahertz) : ", MHz not readable";
   const std::string load =
       h.load1 ? Printed("%.2f", *h.load1) + " " + Printed("%.2f", *h.load5) + " " + Printed("%.2f", *h.load15)

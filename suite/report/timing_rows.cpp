@@ -1,6 +1,7 @@
 #include "suite/report/timing_rows.hpp"
 
 #include "suite/base/number_text.hpp"
+#include "suite/measure/saved_report.hpp"
 #include "suite/report/report.hpp"
 
 #include <optional>
@@ -38,6 +39,7 @@ std::string Optional(const std::optional<double>& x, const char* format) { retur
 
 std::string RunSummary(const SuiteReport& report) {
   return std::to_string(report.plan.iterations) + " iterations from 1, " + std::to_string(report.rounds) + " rounds" +
+         (report.processRounds.size() > 1 ? " in " + std::to_string(report.processRounds.size()) + " processes" : "") +
          (report.processors > 1 ? " over " + std::to_string(report.processors) + " processors in turn" : "") +
          " after " + std::to_string(report.plan.warmupPasses) + " warm-up passes, seed " + std::to_string(report.seed);
 }
@@ -71,7 +73,7 @@ Rows TimeRows(const SuiteReport& report) {
   const std::string u = std::string(" ") + UnitName(unit);
   const bool counted = report.countersUnavailable.empty();
   Rows rows = {{"arithmetic", "batch", "min" + u, "median" + u, "95 % interval", "mean" + u, "sd" + u, "MAD" + u,
-                "max" + u, "outliers", "ns/iter", "x double", "95 % interval"}};
+                "max" + u, "outliers", "sample ms min/median", "contended", "ns/iter", "x double", "95 % interval"}};
   if (counted) {
     rows.front().insert(rows.front().end(), {"cycles/iter", "instr/iter"});
   }
@@ -89,6 +91,8 @@ Rows TimeRows(const SuiteReport& report) {
         Time(t.medianAbsoluteDeviation, unit),
         Time(t.maximum, unit),
         std::to_string(t.outliers),
+        Printed("%.3f", r.sampleMinNs * 1e-6) + "/" + Printed("%.3f", r.sampleMedianNs * 1e-6),
+        r.cpuSamplesNs.empty() ? "-" : std::to_string(r.contended),
         Printed("%.1f", r.nanosecondsPerIteration),
         ratio ? Printed("%.3f", ratio->value) : "-",
         ratio ? Bracketed(Printed("%.3f", ratio->interval.low), Printed("%.3f", ratio->interval.high)) : "-"};
@@ -107,12 +111,19 @@ Rows ComparisonRows(const SuiteReport& report) {
   }
   const TimeUnit unit = report.timeUnit;
   const std::string u = std::string(" ") + UnitName(unit);
-  Rows rows = {{"arithmetic", "baseline median" + u, "median" + u, "change", "95 % interval", "verdict"}};
+  Rows rows = {{"arithmetic", "baseline median" + u, "median" + u, "change", "95 % interval", "verdict", "threshold",
+                "interval from"}};
   for (const Comparison& c : report.comparisons) {
     rows.push_back({c.name, Time(c.baselineMedianNs, unit), Time(c.medianNs, unit), Percent(c.change),
-                    Bracketed(Percent(c.changeInterval.low), Percent(c.changeInterval.high)), VerdictText(c.verdict)});
+                    Bracketed(Percent(c.changeInterval.low), Percent(c.changeInterval.high)), VerdictText(c.verdict),
+                    Printed("%.1f %%", 100 * c.noiseThreshold), c.intervalFrom});
   }
   return rows;
+}
+
+std::string ComparedWith(const SuiteReport& report) {
+  return report.baseline + (report.headToHead ? ", head to head" : "") + " (" + report.baselineBuild + "; this run " +
+         BuildText(report) + ")";
 }
 
 }  // namespace kluven::suite

@@ -20,4 +20,7 @@ Rows TimeRows(const SuiteReport& report);
 // Empty when nothing was compared.
 Rows ComparisonRows(const SuiteReport& report);
 
+// What the comparison is with: the baseline, its build and this one's.
+std::string ComparedWith(const SuiteReport& report);
+
 }  // namespace kluven::suite

@@ -79,6 +79,23 @@ TEST(ParseOptions, TakesTheMeasurementOptions) {
   EXPECT_EQ(defaults.plan->timing.minTimeSeconds, kDefaultMinTimeSeconds);
 }
 
+TEST(ParseOptions, SecondsAndFractionsTakeEveryFormStrtodReads) {
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {{"1e-6", 1e-6}, {"2E-1", 0.2}, {".5", 0.5}, {"1.", 1}, {"+0.25", 0.25}, {"0x1p-3", 0.125}};
+  for (const auto& c : cases) {
+    const ParsedOptions parsed = Parse({"--min-sample-time", c.text, "--min-time", c.text, "--noise-threshold", c.text,
+                                        "--against", "other", "--processes", "7"});
+    ASSERT_TRUE(parsed.plan) << c.text << ": " << parsed.problem;
+    EXPECT_EQ(parsed.plan->timing.minSampleSeconds, c.value) << c.text;
+    EXPECT_EQ(parsed.plan->timing.minTimeSeconds, c.value) << c.text;
+    EXPECT_EQ(parsed.plan->output.noiseThreshold, c.value) << c.text;
+    EXPECT_EQ(parsed.plan->timing.against, "other");
+    EXPECT_EQ(parsed.plan->timing.processes, 7);
+  }
+}
+
 TEST(ParseOptions, AbbreviatedGivenWithEqualsOrRepeatedAsDocumented) {
   const struct {
     std::vector<std::string> words;
@@ -88,13 +105,13 @@ TEST(ParseOptions, AbbreviatedGivenWithEqualsOrRepeatedAsDocumented) {
   } cases[] = {
       {{"--pass", "4"}, 4, Format::Table, "a prefix that names one option"},
       {{"--passes=5"}, 5, Format::Table, "the value after '='"},
-      {{"--passes", "5", "--passes", "6"}, 6, Format::Table, "repeated: the last value"},
-      {{"--output", "r.json"}, 15, Format::Json, "the format from the output's extension"},
-      {{"--output", "r.csv"}, 15, Format::Csv, ".csv"},
-      {{"--output", "r.md"}, 15, Format::Markdown, ".md"},
-      {{"--output", "r.json.txt"}, 15, Format::Table, "another extension: a table"},
-      {{"--format", "table", "--output", "r.json"}, 15, Format::Table, "a format given wins over the extension"},
-      {{"--output", "r.md", "--format=gbench"}, 15, Format::GbenchJson, "in either order"},
+      {{"--passes", "5", "--passes", "7"}, 7, Format::Table, "repeated: the last value"},
+      {{"--output", "r.json"}, kDefaultLeastRounds, Format::Json, "the format from the output's extension"},
+      {{"--output", "r.csv"}, kDefaultLeastRounds, Format::Csv, ".csv"},
+      {{"--output", "r.md"}, kDefaultLeastRounds, Format::Markdown, ".md"},
+      {{"--output", "r.json.txt"}, kDefaultLeastRounds, Format::Table, "another extension: a table"},
+      {{"--format", "table", "--output", "r.json"}, kDefaultLeastRounds, Format::Table, "a format given wins over the extension"},
+      {{"--output", "r.md", "--format=gbench"}, kDefaultLeastRounds, Format::GbenchJson, "in either order"},
   };
   for (const auto& c : cases) {
     const ParsedOptions parsed = Parse(c.words);
@@ -127,15 +144,26 @@ TEST(ParseOptions, NamesTheProblemWithBadInput) {
       {{"--warmup", "-1"}, "--warmup: -1 is out of range 0..1000000"},
       {{"--format", "xml"}, "--format: unknown format 'xml' (table, csv, json, markdown or gbench)"},
       {{"--output", ""}, "--output: the file name is empty"},
-      {{"--p", "3"}, "option '--p' is ambiguous: --passes,--plot"},
+      {{"--p", "3"}, "option '--p' is ambiguous: --passes,--plot,--processes"},
       {{"--min=1"}, "option '--min=1' is ambiguous: --min-time,--min-sample-time"},
-      {{"--min-time", "-1"}, "--min-time: '-1' is not a number of seconds"},
-      {{"--min-time", "86401"}, "--min-time: 86401 is out of range [0, 86400] seconds"},
-      {{"--min-sample-time", "0"}, "--min-sample-time: 0 is out of range (0, 86400] seconds"},
+      {{"--min-time", "-1"}, "--min-time: '-1' is out of range [0, 86400] seconds"},
+      {{"--min-time", "86401"}, "--min-time: '86401' is out of range [0, 86400] seconds"},
+      {{"--min-time", "9e9"}, "--min-time: '9e9' is out of range [0, 86400] seconds"},
+      {{"--min-sample-time", "0"}, "--min-sample-time: '0' is out of range (0, 86400] seconds"},
+      {{"--min-sample-time", "1e-400"}, "--min-sample-time: '1e-400' is out of range (0, 86400] seconds"},
+      {{"--min-time", "inf"}, "--min-time: 'inf' is not a number of seconds"},
+      {{"--min-time", "nan"}, "--min-time: 'nan' is not a number of seconds"},
+      {{"--min-time", " 1"}, "--min-time: ' 1' is not a number of seconds"},
+      {{"--min-time", "1s"}, "--min-time: '1s' is not a number of seconds"},
+      {{"--min-time", ""}, "--min-time: '' is not a number of seconds"},
+      {{"--noise-threshold", "2"}, "--noise-threshold: '2' is out of range [0, 1]"},
+      {{"--noise-threshold", "1%"}, "--noise-threshold: '1%' is not a fraction (0.01 is 1 %)"},
+      {{"--processes", "0"}, "--processes: must be positive, not 0"},
+      {{"--compare", "a.json", "--against", "b"}, "--compare and --against are one comparison each: give one"},
       {{"--seed", "18446744073709551616"}, "--seed: '18446744073709551616' is not a whole number 0..18446744073709551615"},
       {{"--seed", "+1"}, "--seed: '+1' is not a whole number 0..18446744073709551615"},
       {{"--time-unit", "min"}, "--time-unit: unknown unit 'min' (ns, us, ms or s)"},
-      {{"--fail-on-slowdown"}, "--fail-on-slowdown needs --compare"},
+      {{"--fail-on-slowdown"}, "--fail-on-slowdown needs --compare or --against"},
       // A count is decimal digits and nothing else.
       {{"--iterations", "\t5"}, "--iterations: '\\t5' is not a whole number"},
       {{"--iterations", "\n5"}, "--iterations: '\\n5' is not a whole number"},
@@ -164,7 +192,8 @@ TEST(HelpText, ShowsEveryOptionWithItsDefault) {
   const std::string help = HelpText();
   for (const char* option : {"--arith", "--iterations", "--passes", "--warmup", "--min-time", "--min-sample-time",
                              "--seed", "--format", "--time-unit", "--output", "--plot", "--compare",
-                             "--fail-on-slowdown", "--quiet", "--help", "--version"}) {
+                             "--fail-on-slowdown", "--processes", "--against", "--noise-threshold", "--quiet",
+                             "--help", "--version"}) {
     const std::size_t at = help.find(std::string("\n  ") + option);
     ASSERT_NE(at, std::string::npos) << option;
     const std::size_t nextOption = help.find("\n  --", at + 1);

@@ -21,7 +21,7 @@ std::uint64_t ProbeHash(FunctionUnderTest under_test) {
     const std::vector<Binade>& domain = Domain(fn);
     for (const Binade* b : {&domain.front(), &domain[domain.size() / 2], &domain.back()}) {
       for (std::uint64_t i = 0; i < 256; ++i) {
-        const std::uint64_t bits = std::bit_cast<std::uint64_t>(f(Argument(b->sign, b->exponent, i * (b->m_end / 256))));
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(f(Argument(b->sign, b->exponent, i * (b->mEnd / 256))));
         for (int k = 0; k < 8; ++k) {
           hash = (hash ^ ((bits >> (8 * k)) & 0xFF)) * 0x100000001b3U;
         }

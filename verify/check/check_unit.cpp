@@ -33,10 +33,10 @@ FunctionUnderTest ProjectFunction(Function fn) {
 
 UnitResult CheckUnit(const Unit& unit, const CheckSettings& settings) {
   const auto start = std::chrono::steady_clock::now();
-  const ArgumentRange range = *RangeOf(unit, settings.slice_bits);
+  const ArgumentRange range = *RangeOf(unit, settings.sliceBits);
   const Binade binade = *FindBinade(unit.fn, unit.sign, unit.exponent);
-  const FunctionUnderTest f = settings.under_test ? settings.under_test : ProjectFunction(unit.fn);
-  const double threshold = std::ldexp(1.0, settings.log2_threshold);
+  const FunctionUnderTest f = settings.underTest ? settings.underTest : ProjectFunction(unit.fn);
+  const double threshold = std::ldexp(1.0, settings.log2Threshold);
   Reference reference(unit.fn, unit.sign, unit.exponent, binade.method, threshold);
 
   UnitResult result;
@@ -48,8 +48,8 @@ UnitResult CheckUnit(const Unit& unit, const CheckSettings& settings) {
   // x = base + m step, exactly: both terms and the sum are on the grid of step.
   const double base = Argument(unit.sign, unit.exponent, 0);
   const double step = unit.sign * std::ldexp(1.0, unit.exponent - kFractionBits);
-  for (std::uint64_t span = range.m_begin; span < range.m_end; span += kSpan) {
-    reference.Begin(span, std::min(kSpan, range.m_end - span));
+  for (std::uint64_t span = range.mBegin; span < range.mEnd; span += kSpan) {
+    reference.Begin(span, std::min(kSpan, range.mEnd - span));
     std::uint64_t m = span;
     for (std::uint64_t n; (n = reference.Next(kBlock, values.data())) > 0; m += n) {
       for (std::uint64_t i = 0; i < n; ++i) {
@@ -57,32 +57,32 @@ UnitResult CheckUnit(const Unit& unit, const CheckSettings& settings) {
         const double got = f(x);
         const ReferenceValue& v = values[static_cast<std::size_t>(i)];  // i < n <= kBlock, the vector's size
         if (!(got == v.want)) {
-          ++result.mismatch_count;
-          if (result.mismatches.size() < settings.mismatches_kept || v.distance < threshold) {
+          ++result.mismatchCount;
+          if (result.mismatches.size() < settings.mismatchesKept || v.distance < threshold) {
             result.mismatches.push_back({x, got, v.want});
           }
         }
-        result.by_mpfr += v.by_mpfr ? 1U : 0U;
-        if (v.distance < threshold && v.by_mpfr) {
+        result.byMpfr += v.byMpfr ? 1U : 0U;
+        if (v.distance < threshold && v.byMpfr) {
           result.hardest.push_back({x, std::log2(v.distance), v.want});
         }
         if (v.distance < smallest_distance) {
           smallest_distance = v.distance;
           smallest = {x, 0, v.want};
-          smallest_by_mpfr = v.by_mpfr;
+          smallest_by_mpfr = v.byMpfr;
         }
       }
     }
   }
-  result.checked = range.m_end - range.m_begin;
+  result.checked = range.mEnd - range.mBegin;
   if (smallest_distance >= threshold) {
     // The unit's smallest d, exact: the stepped one is only within its bound.
     const double d = smallest_by_mpfr ? smallest_distance : reference.OfArgument(smallest.argument).distance;
-    smallest.log2_distance = std::log2(d);
+    smallest.log2Distance = std::log2(d);
     result.hardest.push_back(smallest);
   }
   std::sort(result.hardest.begin(), result.hardest.end(), [](const HardCase& a, const HardCase& b) {
-    return a.log2_distance != b.log2_distance ? a.log2_distance < b.log2_distance : a.argument < b.argument;
+    return a.log2Distance != b.log2Distance ? a.log2Distance < b.log2Distance : a.argument < b.argument;
   });
   result.nanoseconds = static_cast<std::uint64_t>(
       std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());

@@ -20,7 +20,7 @@ struct Mismatch {
 
 struct HardCase {
   double argument;
-  double log2_distance;  // log2 of d, in ulps of the result
+  double log2Distance;   // log2 of d, in ulps of the result
   double result;         // the correctly rounded result
   friend bool operator==(const HardCase&, const HardCase&) = default;
 };
@@ -28,9 +28,9 @@ struct HardCase {
 struct UnitResult {
   Unit unit{};
   std::uint64_t checked = 0;
-  std::uint64_t by_mpfr = 0;          // arguments that MPFR decided alone
+  std::uint64_t byMpfr = 0;           // arguments that MPFR decided alone
   std::uint64_t nanoseconds = 0;      // the unit's time on one core
-  std::uint64_t mismatch_count = 0;   // all of them; the first few are kept
+  std::uint64_t mismatchCount = 0;    // all of them; the first few are kept
   std::vector<Mismatch> mismatches;   // in argument order: the first kept, then those at hard cases
   std::vector<HardCase> hardest;      // every d below the threshold, and the unit's smallest
 };
@@ -38,13 +38,13 @@ struct UnitResult {
 inline constexpr std::uint32_t kDefaultMismatchesKept = 1000;
 
 struct CheckSettings {
-  int slice_bits = 28;
-  int log2_threshold = -30;           // hardest cases: d below 2^this
-  FunctionUnderTest under_test = {};  // the project's function when empty
+  int sliceBits = 28;
+  int log2Threshold = -30;           // hardest cases: d below 2^this
+  FunctionUnderTest underTest = {};  // the project's function when empty
   // Mismatches kept per unit (all are counted): a badly broken port would
   // otherwise fill memory and the ledger with them. Those at a hard case are
   // kept beyond it.
-  std::uint32_t mismatches_kept = kDefaultMismatchesKept;
+  std::uint32_t mismatchesKept = kDefaultMismatchesKept;
 };
 
 // The unit must be in the domain (RangeOf).

@@ -16,7 +16,7 @@ double Draw(Function fn, bool from_domain, std::mt19937_64& engine) {
   if (from_domain) {
     const std::vector<Binade>& domain = Domain(fn);
     const Binade& b = domain[static_cast<std::size_t>(engine() % domain.size())];
-    return Argument(b.sign, b.exponent, engine() % b.m_end);
+    return Argument(b.sign, b.exponent, engine() % b.mEnd);
   }
   const int exponent = -128 + static_cast<int>(engine() % 255);
   const int sign = fn == Function::kLn || (engine() & 1U) == 0 ? 1 : -1;
@@ -52,7 +52,7 @@ std::vector<SampleResult> RunSample(std::uint64_t per_function, std::uint64_t se
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       const std::lock_guard<std::mutex> lock(mutex);
       total.checked += mine.checked;
-      total.thread_seconds += seconds;
+      total.threadSeconds += seconds;
       total.mismatches.insert(total.mismatches.end(), mine.mismatches.begin(), mine.mismatches.end());
     }
     ReleaseThreadCaches();

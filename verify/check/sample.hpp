@@ -14,7 +14,7 @@ struct SampleResult {
   Function fn;
   std::uint64_t checked = 0;
   std::vector<Mismatch> mismatches;
-  double thread_seconds = 0;
+  double threadSeconds = 0;
 };
 
 std::vector<SampleResult> RunSample(std::uint64_t per_function, std::uint64_t seed, int threads,

@@ -38,7 +38,7 @@ std::vector<double> NegatedDomainEdges(Function fn) {
   std::vector<double> edges;
   for (const Binade& b : Domain(fn)) {
     edges.push_back(-Argument(1, b.exponent, 0));
-    edges.push_back(-Argument(1, b.exponent, b.m_end - 1));
+    edges.push_back(-Argument(1, b.exponent, b.mEnd - 1));
   }
   return edges;
 }

@@ -30,9 +30,9 @@ std::vector<Binade> MakeDomain(Function fn) {
     case Function::kLn: add(1, -128, 126); break;
     case Function::kExp:
       add(-1, -41, 6);
-      binades.back().m_end = kExpNegativeEnd;
+      binades.back().mEnd = kExpNegativeEnd;
       add(1, -41, 6);
-      binades.back().m_end = kExpPositiveEnd;
+      binades.back().mEnd = kExpPositiveEnd;
       break;
     case Function::kArctan: add(1, -21, 39); break;
     case Function::kSin:
@@ -120,7 +120,7 @@ std::optional<Binade> FindBinade(Function fn, int sign, int exponent) {
 std::uint64_t DomainArguments(Function fn) {
   std::uint64_t total = 0;
   for (const Binade& b : Domain(fn)) {
-    total += b.m_end;
+    total += b.mEnd;
   }
   return total;
 }
@@ -131,7 +131,7 @@ double Argument(int sign, int exponent, std::uint64_t m) {
 
 std::uint64_t SlicesOf(const Binade& binade, int slice_bits) {
   const std::uint64_t size = std::uint64_t{1} << slice_bits;
-  return (binade.m_end + size - 1) / size;
+  return (binade.mEnd + size - 1) / size;
 }
 
 std::optional<ArgumentRange> RangeOf(const Unit& unit, int slice_bits) {
@@ -140,7 +140,7 @@ std::optional<ArgumentRange> RangeOf(const Unit& unit, int slice_bits) {
     return std::nullopt;
   }
   const std::uint64_t begin = unit.slice << slice_bits;
-  const std::uint64_t end = std::min(begin + (std::uint64_t{1} << slice_bits), binade->m_end);
+  const std::uint64_t end = std::min(begin + (std::uint64_t{1} << slice_bits), binade->mEnd);
   return ArgumentRange{begin, end};
 }
 

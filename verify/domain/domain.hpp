@@ -4,7 +4,7 @@
 // An argument is sign * 2^exponent * (1 + m 2^-39), 0 <= m < 2^39. A binade
 // (function, sign, exponent) is cut into slices of 2^slice_bits consecutive m;
 // a work unit is one slice. The domain lists, per function, the binades to
-// check and where each ends (m_end below 2^39 where the rest of the binade is
+// check and where each ends (mEnd below 2^39 where the rest of the binade is
 // settled, as for exp above 89).
 #pragma once
 
@@ -38,7 +38,7 @@ struct Binade {
   Function fn;
   int sign;
   int exponent;
-  std::uint64_t m_end;  // arguments m in [0, m_end)
+  std::uint64_t mEnd;  // arguments m in [0, mEnd)
   Method method;
 };
 
@@ -59,7 +59,7 @@ struct Unit {
 double Argument(int sign, int exponent, std::uint64_t m);
 
 struct ArgumentRange {
-  std::uint64_t m_begin, m_end;
+  std::uint64_t mBegin, mEnd;
 };
 // The unit's arguments; empty when the unit is outside the domain.
 std::optional<ArgumentRange> RangeOf(const Unit& unit, int slice_bits);

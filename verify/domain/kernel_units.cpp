@@ -15,7 +15,7 @@ std::optional<Unit> UnitOf(Function fn, double x, int slice_bits) {
   const int exponent = std::ilogb(x);
   const auto m = static_cast<std::uint64_t>(std::ldexp(std::fabs(x), kFractionBits - exponent)) - kBinadeSize;
   const std::optional<Binade> binade = FindBinade(fn, x < 0 ? -1 : 1, exponent);
-  if (!binade || m >= binade->m_end) {
+  if (!binade || m >= binade->mEnd) {
     return std::nullopt;
   }
   return Unit{fn, binade->sign, exponent, m >> slice_bits};

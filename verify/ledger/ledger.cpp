@@ -116,8 +116,8 @@ bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::st
 }
 
 std::string TornNote(const std::string& path, const LedgerContents& c) {
-  return path + ": torn last record (" + std::to_string(c.torn_bytes) + " bytes at byte " +
-         std::to_string(c.good_bytes) + ") discarded; its unit runs again";
+  return path + ": torn last record (" + std::to_string(c.tornBytes) + " bytes at byte " + std::to_string(c.goodBytes) +
+         ") discarded; its unit runs again";
 }
 
 std::uint32_t LengthCheck(const std::uint8_t* length) { return static_cast<std::uint32_t>(Fnv1a(length, 8)); }
@@ -134,8 +134,8 @@ bool DecodePayload(const std::uint8_t* data, std::size_t size, UnitResult& out) 
   }
   Reader r(data + kUnitBytes, size - kUnitBytes);
   std::uint32_t count = 0;
-  if (!r.U64(out.checked) || !r.U64(out.by_mpfr) || !r.U64(out.nanoseconds) || !r.U64(out.mismatch_count) ||
-      !r.U32(count) || count > r.Left() / 24 || count > out.mismatch_count || out.mismatch_count > out.checked) {
+  if (!r.U64(out.checked) || !r.U64(out.byMpfr) || !r.U64(out.nanoseconds) || !r.U64(out.mismatchCount) ||
+      !r.U32(count) || count > r.Left() / 24 || count > out.mismatchCount || out.mismatchCount > out.checked) {
     return false;
   }
   out.mismatches.resize(count);
@@ -149,7 +149,7 @@ bool DecodePayload(const std::uint8_t* data, std::size_t size, UnitResult& out) 
   }
   out.hardest.resize(count);
   for (HardCase& c : out.hardest) {
-    if (!r.F64(c.argument) || !r.F64(c.log2_distance) || !r.F64(c.result)) {
+    if (!r.F64(c.argument) || !r.F64(c.log2Distance) || !r.F64(c.result)) {
       return false;
     }
   }
@@ -187,22 +187,22 @@ bool ParseHeader(const std::vector<std::uint8_t>& bytes, LedgerSettings& out, st
     error = "damaged ledger: the header's checksum is wrong";
     return false;
   }
-  out.slice_bits = static_cast<int>(ReadU32(bytes.data() + 12));
-  out.log2_threshold = static_cast<int>(static_cast<std::int32_t>(ReadU32(bytes.data() + 16)));
-  out.mismatches_kept = ReadU32(bytes.data() + 20);
+  out.sliceBits = static_cast<int>(ReadU32(bytes.data() + 12));
+  out.log2Threshold = static_cast<int>(static_cast<std::int32_t>(ReadU32(bytes.data() + 16)));
+  out.mismatchesKept = ReadU32(bytes.data() + 20);
   const auto* text = reinterpret_cast<const char*>(bytes.data() + kFixedHeaderSize);
   out.build.assign(text, build_length);
   out.host.assign(text + build_length, host_length);
-  if (out.slice_bits < 1 || out.slice_bits > kFractionBits) {
-    error = "damaged ledger: slices of 2^" + std::to_string(out.slice_bits) + " arguments";
+  if (out.sliceBits < 1 || out.sliceBits > kFractionBits) {
+    error = "damaged ledger: slices of 2^" + std::to_string(out.sliceBits) + " arguments";
     return false;
   }
   return true;
 }
 
 std::string CheckSettingsText(const LedgerSettings& s) {
-  return "slices of 2^" + std::to_string(s.slice_bits) + " arguments, threshold 2^" +
-         std::to_string(s.log2_threshold) + " and " + std::to_string(s.mismatches_kept) + " mismatches kept per unit";
+  return "slices of 2^" + std::to_string(s.sliceBits) + " arguments, threshold 2^" + std::to_string(s.log2Threshold) +
+         " and " + std::to_string(s.mismatchesKept) + " mismatches kept per unit";
 }
 
 // Whether `build` is the ledger's, or one of those merged in it.
@@ -225,7 +225,7 @@ std::string BuildsText(std::string builds) {
 }
 
 bool SameCheck(const LedgerSettings& a, const LedgerSettings& b) {
-  return a.slice_bits == b.slice_bits && a.log2_threshold == b.log2_threshold && a.mismatches_kept == b.mismatches_kept;
+  return a.sliceBits == b.sliceBits && a.log2Threshold == b.log2Threshold && a.mismatchesKept == b.mismatchesKept;
 }
 
 }  // namespace
@@ -236,9 +236,9 @@ std::vector<std::uint8_t> EncodeHeader(const LedgerSettings& settings) {
     w.U8(static_cast<std::uint8_t>(c));
   }
   w.U32(kLedgerVersion);
-  w.U32(static_cast<std::uint32_t>(settings.slice_bits));
-  w.U32(static_cast<std::uint32_t>(settings.log2_threshold));
-  w.U32(settings.mismatches_kept);
+  w.U32(static_cast<std::uint32_t>(settings.sliceBits));
+  w.U32(static_cast<std::uint32_t>(settings.log2Threshold));
+  w.U32(settings.mismatchesKept);
   const std::string build = settings.build.substr(0, kMaxHeaderText);
   const std::string host = settings.host.substr(0, kMaxHeaderText);
   w.U32(static_cast<std::uint32_t>(build.size()));
@@ -277,9 +277,9 @@ std::vector<std::uint8_t> EncodeRecord(const UnitResult& r) {
   EncodeUnit(r.unit, unit);
   p.bytes.assign(std::begin(unit), std::end(unit));
   p.U64(r.checked);
-  p.U64(r.by_mpfr);
+  p.U64(r.byMpfr);
   p.U64(r.nanoseconds);
-  p.U64(r.mismatch_count);
+  p.U64(r.mismatchCount);
   p.U32(static_cast<std::uint32_t>(r.mismatches.size()));
   for (const Mismatch& m : r.mismatches) {
     p.F64(m.argument);
@@ -289,7 +289,7 @@ std::vector<std::uint8_t> EncodeRecord(const UnitResult& r) {
   p.U32(static_cast<std::uint32_t>(r.hardest.size()));
   for (const HardCase& c : r.hardest) {
     p.F64(c.argument);
-    p.F64(c.log2_distance);
+    p.F64(c.log2Distance);
     p.F64(c.result);
   }
   Writer record;
@@ -319,13 +319,13 @@ bool ParseLedger(const std::vector<std::uint8_t>& bytes, LedgerContents& out, st
   if (!ParseHeader(bytes, out.settings, at, error)) {
     return false;
   }
-  out.header_bytes = at;
+  out.headerBytes = at;
   std::set<Unit> seen;
   while (at < bytes.size()) {
     const std::size_t left = bytes.size() - at;
     const std::string where = " (record at byte " + std::to_string(at) + ")";
     if (left < kLengthSize) {
-      out.torn_bytes = left;  // its length cut short
+      out.tornBytes = left;  // its length cut short
       break;
     }
     if (ReadU32(bytes.data() + at + 8) != LengthCheck(bytes.data() + at)) {
@@ -334,7 +334,7 @@ bool ParseLedger(const std::vector<std::uint8_t>& bytes, LedgerContents& out, st
     }
     const std::uint64_t length = ReadU64(bytes.data() + at);
     if (length > left - kLengthSize || left - kLengthSize - length < kChecksumSize) {
-      out.torn_bytes = left;  // ends at the end of the file, short of its length
+      out.tornBytes = left;  // ends at the end of the file, short of its length
       break;
     }
     const std::size_t size = kLengthSize + static_cast<std::size_t>(length) + kChecksumSize;
@@ -342,7 +342,7 @@ bool ParseLedger(const std::vector<std::uint8_t>& bytes, LedgerContents& out, st
     if (!DecodeRecord(bytes.data() + at, size, unit)) {
       if (ReadU64(bytes.data() + at + size - kChecksumSize) != Fnv1a(bytes.data() + at, size - kChecksumSize)) {
         if (size == left) {
-          out.torn_bytes = left;  // the last record, whole but not as written
+          out.tornBytes = left;  // the last record, whole but not as written
           break;
         }
         error = "damaged ledger: a record's checksum is wrong" + where;
@@ -351,8 +351,8 @@ bool ParseLedger(const std::vector<std::uint8_t>& bytes, LedgerContents& out, st
       error = "damaged ledger: a record that is no unit of the domain" + where;
       return false;
     }
-    const std::optional<ArgumentRange> range = RangeOf(unit.unit, out.settings.slice_bits);
-    if (!range || unit.checked != range->m_end - range->m_begin) {
+    const std::optional<ArgumentRange> range = RangeOf(unit.unit, out.settings.sliceBits);
+    if (!range || unit.checked != range->mEnd - range->mBegin) {
       error = "damaged ledger: a record that is no unit of the domain" + where;
       return false;
     }
@@ -363,7 +363,7 @@ bool ParseLedger(const std::vector<std::uint8_t>& bytes, LedgerContents& out, st
     out.units.push_back(std::move(unit));
     at += size;
   }
-  out.good_bytes = at;
+  out.goodBytes = at;
   return true;
 }
 
@@ -376,7 +376,7 @@ bool ReadLedger(const std::string& path, LedgerContents& out, std::string& error
     error = path + ": " + error;
     return false;
   }
-  if (out.torn_bytes != 0) {
+  if (out.tornBytes != 0) {
     note = TornNote(path, out);
   }
   return true;
@@ -441,8 +441,7 @@ bool LedgerWriter::Open(const std::string& path, const LedgerSettings& settings,
     posix::SyncFolderOf(path);
     return true;
   }
-  if (contents.torn_bytes != 0 &&
-      (::ftruncate(fd_, static_cast<off_t>(contents.good_bytes)) != 0 || ::fsync(fd_) != 0)) {
+  if (contents.tornBytes != 0 && (::ftruncate(fd_, static_cast<off_t>(contents.goodBytes)) != 0 || ::fsync(fd_) != 0)) {
     error = path + ": " + std::strerror(errno);
     return false;
   }
@@ -461,8 +460,8 @@ bool LedgerWriter::MergeBuild(const std::string& build, LedgerContents& contents
   }
   contents.settings.build += "\n" + build;
   std::vector<std::uint8_t> bytes = EncodeHeader(contents.settings);
-  bytes.insert(bytes.end(), old.begin() + static_cast<long>(contents.header_bytes),
-               old.begin() + static_cast<long>(contents.good_bytes));
+  bytes.insert(bytes.end(), old.begin() + static_cast<long>(contents.headerBytes),
+               old.begin() + static_cast<long>(contents.goodBytes));
   // Beside it, locked, then renamed over it: a reader meets the old ledger
   // or the new one, and another run finds the new one in use.
   std::string name = path_ + ".XXXXXX";
@@ -481,9 +480,9 @@ bool LedgerWriter::MergeBuild(const std::string& build, LedgerContents& contents
   posix::SyncFolderOf(path_);
   ::close(fd_);
   fd_ = fd;
-  contents.header_bytes = bytes.size() - (contents.good_bytes - contents.header_bytes);
-  contents.good_bytes = bytes.size();
-  contents.torn_bytes = 0;
+  contents.headerBytes = bytes.size() - (contents.goodBytes - contents.headerBytes);
+  contents.goodBytes = bytes.size();
+  contents.tornBytes = 0;
   note += (note.empty() ? "" : "; ") + path_ + ": ledger of another build (" +
           BuildsText(contents.settings.build.substr(0, contents.settings.build.rfind('\n'))) + "): its " +
           std::to_string(contents.units.size()) + " units kept for this build too";
@@ -500,12 +499,16 @@ bool LedgerWriter::Append(const UnitResult& result, std::uint64_t now, std::stri
     return false;
   }
   if (unsynced_++ == 0) {
-    first_unsynced_ = now;
+    firstUnsynced_ = now;
   }
-  if (unsynced_ >= bound_.records || now - first_unsynced_ >= bound_.nanoseconds) {
+  if (unsynced_ >= bound_.records) {
     return Sync(error);
   }
-  return true;
+  return SyncIfDue(now, error);
+}
+
+bool LedgerWriter::SyncIfDue(std::uint64_t now, std::string& error) {
+  return unsynced_ == 0 || now - firstUnsynced_ < bound_.nanoseconds || Sync(error);
 }
 
 bool LedgerWriter::Sync(std::string& error) {

@@ -14,7 +14,8 @@
 //           u32 mismatches kept and per mismatch (argument, got, want), u32
 //           hard cases and per case (argument, log2 d, result)
 // Records are appended whole and fsync'd in batches (LedgerWriter), so a
-// crash loses at most the units of one batch. What a crash during a write
+// crash of the machine loses at most the units of one batch (a crash of the
+// process, none written). What a crash during a write
 // leaves is a torn last record: one that ends at the end of the file short of
 // its stated length, or a full-length last record whose checksum is wrong;
 // it is discarded and its unit runs again, and the caller says so. Anything
@@ -34,9 +35,9 @@ namespace kluven::verify {
 inline constexpr std::uint32_t kLedgerVersion = 2;
 
 struct LedgerSettings {
-  int slice_bits = 28;
-  int log2_threshold = -30;
-  std::uint32_t mismatches_kept = kDefaultMismatchesKept;
+  int sliceBits = 28;
+  int log2Threshold = -30;
+  std::uint32_t mismatchesKept = kDefaultMismatchesKept;
   // The identity of the build that checked the units; of each build, one a
   // line, when builds were merged.
   std::string build;
@@ -59,9 +60,9 @@ bool DecodeUnit(const std::uint8_t (&bytes)[kUnitBytes], Unit& out);
 struct LedgerContents {
   LedgerSettings settings;
   std::vector<UnitResult> units;  // in the order written
-  std::uint64_t header_bytes = 0;
-  std::uint64_t good_bytes = 0;   // header and whole records
-  std::uint64_t torn_bytes = 0;   // a torn last record after them
+  std::uint64_t headerBytes = 0;
+  std::uint64_t goodBytes = 0;  // header and whole records
+  std::uint64_t tornBytes = 0;  // a torn last record after them
 };
 
 // Reads `bytes` (the whole file); false with `error` set to one line when the
@@ -96,6 +97,9 @@ class LedgerWriter {
   // Writes the record; fsyncs when the bound is reached. `now` is any
   // steady clock's reading in nanoseconds.
   bool Append(const UnitResult& result, std::uint64_t now, std::string& error);
+  // Fsyncs when the oldest unsynced record is older than the bound's time:
+  // called while no record comes, so that none waits for the next one.
+  bool SyncIfDue(std::uint64_t now, std::string& error);
   // Every record written so far on disk.
   bool Sync(std::string& error);
   void SetSyncBound(const SyncBound& bound) { bound_ = bound; }
@@ -110,7 +114,7 @@ class LedgerWriter {
   std::string path_;
   SyncBound bound_;
   std::uint32_t unsynced_ = 0;
-  std::uint64_t first_unsynced_ = 0;
+  std::uint64_t firstUnsynced_ = 0;
 };
 
 // Reads a ledger file for a report; false with `error` when refused.

@@ -124,36 +124,36 @@ struct Reference::State {
     std::uint64_t m0, n;
   };
   enum class Piece : std::uint8_t { kDirect, kPolynomial, kRotation };
-  std::vector<Interval> to_come;
+  std::vector<Interval> toCome;
   Piece piece = Piece::kDirect;
-  std::uint64_t m_next = 0;  // the piece's next argument
+  std::uint64_t mNext = 0;   // the piece's next argument
   std::uint64_t left = 0;    // its arguments still to give
-  Fixed value, step, step_change;
+  Fixed value, step, stepChange;
   std::uint64_t width = 0;   // fractions of G nearer an integer go to MPFR
   double ulp = 0;
-  std::uint64_t stepped_in_run = 0;  // rotation: arguments since its last start from MPFR
+  std::uint64_t steppedInRun = 0;  // rotation: arguments since its last start from MPFR
 
   void Begin(std::uint64_t m0, std::uint64_t n) {
-    to_come.clear();
+    toCome.clear();
     left = 0;
     // Spans of kFirstRun from m0, the last on the stack first.
     for (std::uint64_t k = (n + kFirstRun - 1) / kFirstRun; k-- > 0;) {
       const std::uint64_t done = k * kFirstRun;
-      to_come.push_back({m0 + done, std::min(kFirstRun, n - done)});
+      toCome.push_back({m0 + done, std::min(kFirstRun, n - done)});
     }
   }
 
   // The next piece from the intervals to come: a rotation's span, a stepped
   // run, or arguments for MPFR; a run whose bound is too large is halved.
   bool NextPiece() {
-    while (!to_come.empty()) {
-      const Interval next = to_come.back();
-      to_come.pop_back();
-      m_next = next.m0;
+    while (!toCome.empty()) {
+      const Interval next = toCome.back();
+      toCome.pop_back();
+      mNext = next.m0;
       left = next.n;
       if (method == Method::kRotation) {
         piece = Piece::kRotation;
-        stepped_in_run = 0;
+        steppedInRun = 0;
         return true;
       }
       if (next.n <= kDirectRun || method == Method::kMpfr) {
@@ -164,8 +164,8 @@ struct Reference::State {
         piece = Piece::kPolynomial;
         return true;
       }
-      to_come.push_back({next.m0 + next.n / 2, next.n - next.n / 2});
-      to_come.push_back({next.m0, next.n / 2});
+      toCome.push_back({next.m0 + next.n / 2, next.n - next.n / 2});
+      toCome.push_back({next.m0, next.n / 2});
     }
     left = 0;
     return false;
@@ -180,7 +180,7 @@ struct Reference::State {
         case Piece::kPolynomial: Stepped(n, out + given); break;
         case Piece::kRotation: Rotated(n, out + given); break;
       }
-      m_next += n;
+      mNext += n;
       left -= n;
       given += n;
     }
@@ -189,7 +189,7 @@ struct Reference::State {
 
   void Direct(std::uint64_t n, ReferenceValue* out) {
     for (std::uint64_t i = 0; i < n; ++i) {
-      out[i] = ByMpfr(At(m_next + i));
+      out[i] = ByMpfr(At(mNext + i));
     }
   }
 
@@ -197,18 +197,18 @@ struct Reference::State {
   // its first argument.
   void Rotated(std::uint64_t n, ReferenceValue* out) {
     for (std::uint64_t i = 0; i < n;) {
-      if (stepped_in_run % Rotation::kRunLength == 0) {
-        rotation->Start(At(m_next + i));
+      if (steppedInRun % Rotation::kRunLength == 0) {
+        rotation->Start(At(mNext + i));
       }
-      const std::uint64_t to_run_end = Rotation::kRunLength - stepped_in_run % Rotation::kRunLength;
+      const std::uint64_t to_run_end = Rotation::kRunLength - steppedInRun % Rotation::kRunLength;
       const std::uint64_t count = std::min({kRotationPiece, n - i, to_run_end});
       rotation->Values(count, stepped.data());
       for (std::uint64_t j = 0; j < count; ++j) {
         const SteppedValue& v = stepped[static_cast<std::size_t>(j)];
-        out[i + j] = v.decided ? ReferenceValue{v.want, v.distance, false} : ByMpfr(At(m_next + i + j));
+        out[i + j] = v.decided ? ReferenceValue{v.want, v.distance, false} : ByMpfr(At(mNext + i + j));
       }
       i += count;
-      stepped_in_run += count;
+      steppedInRun += count;
     }
   }
 
@@ -226,7 +226,7 @@ struct Reference::State {
     polynomial.Differences(x0, sign, h_exponent, ulp_exponent);
     value = ToFixed(polynomial.D0());
     step = ToFixed(polynomial.D1());
-    step_change = ToFixed(polynomial.D2());
+    stepChange = ToFixed(polynomial.D2());
     // Fractions of G below `width` or above 2^64 - width go to MPFR: within
     // the bound of an integer (undecided) or within T + bound (candidates).
     width = static_cast<std::uint64_t>(std::ldexp(std::max(threshold, 0.0) + bound, 64)) + 2;
@@ -241,14 +241,14 @@ struct Reference::State {
     Fixed dv = step;
     for (std::uint64_t i = 0; i < n; ++i) {
       if (v.lo < width || v.lo > ~width) {
-        out[i] = ByMpfr(At(m_next + i));
+        out[i] = ByMpfr(At(mNext + i));
       } else {
         const auto nearest = static_cast<std::int64_t>(v.hi) + 1;
         const std::uint64_t to_integer = std::min(v.lo, ~v.lo);
         out[i] = {InFormat(static_cast<double>(nearest) * ulp), static_cast<double>(to_integer) * 0x1p-64, false};
       }
       v.Add(dv);
-      dv.Add(step_change);
+      dv.Add(stepChange);
     }
     value = v;
     step = dv;

@@ -50,7 +50,7 @@ namespace kluven::verify {
 struct ReferenceValue {
   double want;      // the correctly rounded result in the format
   double distance;  // d in ulps: exact to 2^-80 where MPFR decided, else within b
-  bool by_mpfr;
+  bool byMpfr;
 };
 
 class Reference {

@@ -103,15 +103,15 @@ Rotation::Rotation(bool sine, int sign, int exponent, double threshold) : sine_(
   Word128 s;
   Word128 c;
   SinCos(sign, exponent - 39, s, c);
-  sin_h_ = {IsNegative(s) ? Negate(s) : s, IsNegative(s)};
-  cos_h_ = {IsNegative(c) ? Negate(c) : c, IsNegative(c)};
+  sinH_ = {IsNegative(s) ? Negate(s) : s, IsNegative(s)};
+  cosH_ = {IsNegative(c) ? Negate(c) : c, IsNegative(c)};
   for (int p = kSmallestPosition; p < kFraction; ++p) {
     // |v| in [2^(k-1), 2^k), k = p - 123: ulp 2^(p-163), B_k 2^64 = 2^(kLog2Error+163-p+64) + 1.
     ulp_[p] = std::ldexp(1.0, p - kFraction - 39);
     const double bound = std::ldexp(1.0, kLog2Error + kFraction + 39 + 64 - p) + 1;
-    bound_width_[p] = static_cast<std::uint64_t>(bound) + 2;
+    boundWidth_[p] = static_cast<std::uint64_t>(bound) + 2;
     const double candidate = std::ldexp(std::max(threshold, 0.0), 64) + bound;
-    candidate_width_[p] = candidate < 0x1p62 ? static_cast<std::uint64_t>(candidate) + 2 : kHalf + 1;
+    candidateWidth_[p] = candidate < 0x1p62 ? static_cast<std::uint64_t>(candidate) + 2 : kHalf + 1;
   }
 }
 
@@ -124,8 +124,8 @@ Word128 Rotation::SignedProduct(const Word128& a, const Constant& b) {
 }
 
 void Rotation::Step() {
-  const Word128 c = Add(SignedProduct(c_, cos_h_), Negate(SignedProduct(s_, sin_h_)));
-  s_ = Add(SignedProduct(s_, cos_h_), SignedProduct(c_, sin_h_));
+  const Word128 c = Add(SignedProduct(c_, cosH_), Negate(SignedProduct(s_, sinH_)));
+  s_ = Add(SignedProduct(s_, cosH_), SignedProduct(c_, sinH_));
   c_ = c;
 }
 
@@ -147,12 +147,12 @@ SteppedValue Rotation::Value() const {
   const std::uint64_t lo = magnitude.lo << shift;
   const std::uint64_t m = hi >> 24;
   const std::uint64_t f = (hi << 40) | (lo >> 24);
-  const std::uint64_t bound = bound_width_[p];
+  const std::uint64_t bound = boundWidth_[p];
   if ((m == (std::uint64_t{1} << 39) && f < bound) || (m == (std::uint64_t{1} << 40) - 1 && f > ~bound)) {
     return kUndecided;  // near a power of two: the exact value may be in the next binade
   }
   const std::uint64_t to_boundary = f >= kHalf ? f - kHalf : kHalf - f;
-  if (to_boundary < candidate_width_[p]) {
+  if (to_boundary < candidateWidth_[p]) {
     return kUndecided;
   }
   const double value = static_cast<double>(m + (f >= kHalf ? 1U : 0U)) * ulp_[p];

@@ -84,13 +84,13 @@ class Rotation {
   void Step();
 
   bool sine_;
-  Constant cos_h_{}, sin_h_{};
+  Constant cosH_{}, sinH_{};
   Word128 c_{}, s_{};
   // Per position p of the leading bit of |v| (|v| in [2^(p-124), 2^(p-123))),
   // for 92 <= p < 124: the ulp, and the widths of the undecided fractions.
   double ulp_[124] = {};
-  std::uint64_t bound_width_[124] = {};
-  std::uint64_t candidate_width_[124] = {};
+  std::uint64_t boundWidth_[124] = {};
+  std::uint64_t candidateWidth_[124] = {};
 };
 
 }  // namespace kluven::verify

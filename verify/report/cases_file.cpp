@@ -31,12 +31,13 @@ std::string CasesText(const std::vector<UnitResult>& results, int slice_bits, in
     for (; last + 1 < results.size() && Follows(results[last].unit, results[last + 1].unit); ++last) {
     }
     for (std::size_t i = first; i <= last; ++i) {
-      cases += static_cast<std::size_t>(std::count_if(results[i].hardest.begin(), results[i].hardest.end(),
-                                                      [&](const HardCase& c) { return c.log2_distance < log2_threshold; }));
+      cases +=
+          static_cast<std::size_t>(std::count_if(results[i].hardest.begin(), results[i].hardest.end(),
+                                                 [&](const HardCase& c) { return c.log2Distance < log2_threshold; }));
     }
     const Unit& u = results[first].unit;
-    const std::uint64_t m_begin = RangeOf(u, slice_bits)->m_begin;
-    const std::uint64_t m_end = RangeOf(results[last].unit, slice_bits)->m_end;
+    const std::uint64_t m_begin = RangeOf(u, slice_bits)->mBegin;
+    const std::uint64_t m_end = RangeOf(results[last].unit, slice_bits)->mEnd;
     std::snprintf(line, sizeof line,
                   "# covered by kluven_verify %s sign %d exponent %d m [%llu, %llu) = [%a, %a], %llu arguments, "
                   "threshold 2^%d, %zu cases\n",
@@ -49,9 +50,9 @@ std::string CasesText(const std::vector<UnitResult>& results, int slice_bits, in
   }
   for (const UnitResult& r : results) {
     for (const HardCase& c : r.hardest) {
-      if (c.log2_distance < log2_threshold) {
+      if (c.log2Distance < log2_threshold) {
         std::snprintf(line, sizeof line, "%s %s %a %.2f %s\n", FunctionName(r.unit.fn), Bytes(c.argument).c_str(),
-                      c.argument, c.log2_distance, Bytes(c.result).c_str());
+                      c.argument, c.log2Distance, Bytes(c.result).c_str());
         out += line;
       }
     }

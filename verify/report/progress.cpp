@@ -9,15 +9,15 @@ namespace kluven::verify {
 namespace {
 
 double ArgumentsPerSecond(const Progress& p) {
-  return p.seconds > 0 ? static_cast<double>(p.arguments_done) / p.seconds : 0;
+  return p.seconds > 0 ? static_cast<double>(p.argumentsDone) / p.seconds : 0;
 }
 
 // By the units' rate so far; negative before the first.
 double SecondsLeft(const Progress& p) {
-  if (p.units_done == 0) {
+  if (p.unitsDone == 0) {
     return -1;
   }
-  return p.seconds / static_cast<double>(p.units_done) * static_cast<double>(p.units_total - p.units_done);
+  return p.seconds / static_cast<double>(p.unitsDone) * static_cast<double>(p.unitsTotal - p.unitsDone);
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ std::string ProgressLine(const Progress& p) {
   char text[160];
   const double left = SecondsLeft(p);
   std::snprintf(text, sizeof text, "units %llu of %llu, %.3g arguments/s, %s%s",
-                static_cast<unsigned long long>(p.units_done), static_cast<unsigned long long>(p.units_total),
+                static_cast<unsigned long long>(p.unitsDone), static_cast<unsigned long long>(p.unitsTotal),
                 ArgumentsPerSecond(p),
                 left < 0 ? "time left unknown"
                          : (left < 120 ? std::to_string(static_cast<long long>(left)) + " s left"
@@ -39,13 +39,13 @@ std::string ProgressLine(const Progress& p) {
 std::string ProgressJson(const Progress& p, const std::string& state) {
   const double left = SecondsLeft(p);
   nlohmann::ordered_json j{{"state", state},
-                           {"units_done", p.units_done},
-                           {"units_total", p.units_total},
-                           {"arguments_done", p.arguments_done},
+                           {"units_done", p.unitsDone},
+                           {"units_total", p.unitsTotal},
+                           {"arguments_done", p.argumentsDone},
                            {"seconds", p.seconds},
                            {"arguments_per_second", ArgumentsPerSecond(p)},
                            {"seconds_left", left < 0 ? nlohmann::ordered_json() : nlohmann::ordered_json(left)},
-                           {"workers_busy", p.workers_busy}};
+                           {"workers_busy", p.workersBusy}};
   return j.dump() + "\n";
 }
 

@@ -8,7 +8,7 @@
 
 namespace kluven::verify {
 
-// "units 12 of 40, 3.1e+09 arguments/s, 4.2 min left", no newline.
+// "units 12 of 40, 3.1e+09 arguments/s, 4 min left", no newline.
 std::string ProgressLine(const Progress& progress);
 
 // One line of JSON; `state` is "running", "stopping" or how the run ended.

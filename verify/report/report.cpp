@@ -25,17 +25,17 @@ std::string Printf(const char* format, auto... args) {
 }
 
 double RatePerCore(const CoverageRow& row) {
-  return row.thread_seconds > 0 ? static_cast<double>(row.checked) / row.thread_seconds : 0;
+  return row.threadSeconds > 0 ? static_cast<double>(row.checked) / row.threadSeconds : 0;
 }
 
 // Seconds for the arguments not yet checked on `cores` cores; negative when no
 // rate was measured.
 double ProjectedSeconds(const CoverageRow& row, int cores) {
   const double rate = RatePerCore(row);
-  if (row.checked == row.domain_arguments) {
+  if (row.checked == row.domainArguments) {
     return 0;
   }
-  return rate > 0 ? static_cast<double>(row.domain_arguments - row.checked) / (rate * cores) : -1;
+  return rate > 0 ? static_cast<double>(row.domainArguments - row.checked) / (rate * cores) : -1;
 }
 
 std::string Duration(double seconds) {
@@ -56,7 +56,7 @@ std::string Duration(double seconds) {
 
 void KeepHardest(std::vector<HardCase>& cases) {
   std::sort(cases.begin(), cases.end(), [](const HardCase& a, const HardCase& b) {
-    return a.log2_distance != b.log2_distance ? a.log2_distance < b.log2_distance : a.argument < b.argument;
+    return a.log2Distance != b.log2Distance ? a.log2Distance < b.log2Distance : a.argument < b.argument;
   });
   if (cases.size() > kHardestShown) {
     cases.resize(kHardestShown);
@@ -70,7 +70,7 @@ nlohmann::ordered_json MismatchJson(const Mismatch& m) {
 std::uint64_t UnlistedMismatches(const Report& report) {
   std::uint64_t n = 0;
   for (const CoverageRow& row : report.rows) {
-    n += row.mismatch_count - row.mismatches.size();
+    n += row.mismatchCount - row.mismatches.size();
   }
   return n;
 }
@@ -86,11 +86,11 @@ std::string Joined(const std::vector<std::string>& names) {
 // What went wrong in the run itself, when anything did.
 std::string RunLines(const Report& report) {
   std::string out;
-  if (report.stopped_early) {
+  if (report.stoppedEarly) {
     out += Printf("stopped early: %llu units not checked (the ledger resumes them)\n",
-                  static_cast<unsigned long long>(report.units_left));
-  } else if (report.units_left > 0) {
-    out += Printf("%llu units not checked\n", static_cast<unsigned long long>(report.units_left));
+                  static_cast<unsigned long long>(report.unitsLeft));
+  } else if (report.unitsLeft > 0) {
+    out += Printf("%llu units not checked\n", static_cast<unsigned long long>(report.unitsLeft));
   }
   if (report.reassigned > 0 || report.duplicates > 0) {
     out += Printf("units past their deadline handed out again: %llu; late results dropped: %llu\n",
@@ -110,9 +110,9 @@ std::string TotalLine(const Report& report) {
   double seconds = 0;
   bool every_rate = true;
   for (const CoverageRow& row : report.rows) {
-    domain += row.domain_arguments;
+    domain += row.domainArguments;
     checked += row.checked;
-    mismatches += row.mismatch_count;
+    mismatches += row.mismatchCount;
     const double projected = ProjectedSeconds(row, report.cores);
     every_rate = every_rate && projected >= 0;
     seconds += std::max(projected, 0.0);
@@ -121,7 +121,7 @@ std::string TotalLine(const Report& report) {
                             static_cast<unsigned long long>(checked),
                             100 * static_cast<double>(checked) / static_cast<double>(domain),
                             static_cast<unsigned long long>(mismatches), "");
-  if (report.with_times) {
+  if (report.withTimes) {
     line += Printf(" %14s %14s", "", (Duration(seconds) + (every_rate ? "" : "+")).c_str());
   }
   return line + "\n";
@@ -134,16 +134,16 @@ std::vector<CoverageRow> Coverage(const std::vector<UnitResult>& results) {
   for (Function fn : kFunctions) {
     for (const Binade& b : Domain(fn)) {
       CoverageRow& row = rows.try_emplace({fn, b.method}, CoverageRow{fn, b.method, 0, 0, 0, 0, 0, 0, {}, {}}).first->second;
-      row.domain_arguments += b.m_end;
+      row.domainArguments += b.mEnd;
     }
   }
   for (const UnitResult& r : results) {
     CoverageRow& row = rows.at({r.unit.fn, FindBinade(r.unit.fn, r.unit.sign, r.unit.exponent)->method});
     row.checked += r.checked;
-    row.by_mpfr += r.by_mpfr;
+    row.byMpfr += r.byMpfr;
     ++row.units;
-    row.thread_seconds += static_cast<double>(r.nanoseconds) * 1e-9;
-    row.mismatch_count += r.mismatch_count;
+    row.threadSeconds += static_cast<double>(r.nanoseconds) * 1e-9;
+    row.mismatchCount += r.mismatchCount;
     row.mismatches.insert(row.mismatches.end(), r.mismatches.begin(), r.mismatches.end());
     row.hardest.insert(row.hardest.end(), r.hardest.begin(), r.hardest.end());
     KeepHardest(row.hardest);
@@ -160,7 +160,7 @@ std::vector<CoverageRow> Coverage(const std::vector<UnitResult>& results) {
 std::uint64_t MismatchCount(const Report& report) {
   std::uint64_t n = 0;
   for (const CoverageRow& row : report.rows) {
-    n += row.mismatch_count;
+    n += row.mismatchCount;
   }
   for (const SettledCheck& c : report.settled) {
     n += c.failures.size();
@@ -173,23 +173,22 @@ std::uint64_t MismatchCount(const Report& report) {
 
 std::string TableText(const Report& report) {
   std::string out;
-  if (report.has_units) {
-    out += Printf("coverage (slices of 2^%d arguments, hardest cases below 2^%d ulp)\n", report.slice_bits,
-                  report.log2_threshold);
+  if (report.hasUnits) {
+    out += Printf("coverage (slices of 2^%d arguments, hardest cases below 2^%d ulp)\n", report.sliceBits,
+                  report.log2Threshold);
     out += Printf("%-7s %-10s %18s %18s %10s %10s %14s", "fn", "method", "to check", "checked", "share",
                   "mismatch", "closest d");
-    if (report.with_times) {
+    if (report.withTimes) {
       out += Printf(" %14s %14s", "args/s/core", Printf("rest on %d", report.cores).c_str());
     }
     out += "\n";
     for (const CoverageRow& row : report.rows) {
-      const double share = static_cast<double>(row.checked) / static_cast<double>(row.domain_arguments);
-      const std::string closest = row.hardest.empty() ? "-" : Printf("2^%.2f", row.hardest.front().log2_distance);
+      const double share = static_cast<double>(row.checked) / static_cast<double>(row.domainArguments);
+      const std::string closest = row.hardest.empty() ? "-" : Printf("2^%.2f", row.hardest.front().log2Distance);
       out += Printf("%-7s %-10s %18llu %18llu %9.5f%% %10llu %14s", FunctionName(row.fn), MethodName(row.method),
-                    static_cast<unsigned long long>(row.domain_arguments),
-                    static_cast<unsigned long long>(row.checked), 100 * share,
-                    static_cast<unsigned long long>(row.mismatch_count), closest.c_str());
-      if (report.with_times) {
+                    static_cast<unsigned long long>(row.domainArguments), static_cast<unsigned long long>(row.checked),
+                    100 * share, static_cast<unsigned long long>(row.mismatchCount), closest.c_str());
+      if (report.withTimes) {
         out += Printf(" %14.3g %14s", RatePerCore(row), Duration(ProjectedSeconds(row, report.cores)).c_str());
       }
       out += "\n";
@@ -204,12 +203,12 @@ std::string TableText(const Report& report) {
     const std::uint64_t unlisted = UnlistedMismatches(report);
     if (unlisted > 0) {
       out += Printf("%llu more mismatches not listed: a unit keeps its first %u (and those at hard cases)\n",
-                    static_cast<unsigned long long>(unlisted), report.mismatches_kept);
+                    static_cast<unsigned long long>(unlisted), report.mismatchesKept);
     }
     for (const CoverageRow& row : report.rows) {
       for (const HardCase& c : row.hardest) {
         out += Printf("hardest %s(%s) = %s, d = 2^%.2f ulp\n", FunctionName(row.fn), Hex(c.argument).c_str(),
-                      Hex(c.result).c_str(), c.log2_distance);
+                      Hex(c.result).c_str(), c.log2Distance);
       }
     }
   }
@@ -229,8 +228,8 @@ std::string TableText(const Report& report) {
     for (const SampleResult& s : report.sample) {
       out += Printf("%-7s %12llu arguments %6zu mismatches", FunctionName(s.fn),
                     static_cast<unsigned long long>(s.checked), s.mismatches.size());
-      if (report.with_times && s.thread_seconds > 0) {
-        out += Printf("  %.3g args/s/core", static_cast<double>(s.checked) / s.thread_seconds);
+      if (report.withTimes && s.threadSeconds > 0) {
+        out += Printf("  %.3g args/s/core", static_cast<double>(s.checked) / s.threadSeconds);
       }
       out += "\n";
       for (const Mismatch& m : s.mismatches) {
@@ -248,13 +247,13 @@ std::string JsonText(const Report& report) {
   nlohmann::ordered_json j;
   j["program"] = "kluven_verify";
   j["ledger_version"] = kLedgerVersion;
-  j["slice_bits"] = report.slice_bits;
-  j["log2_threshold"] = report.log2_threshold;
+  j["slice_bits"] = report.sliceBits;
+  j["log2_threshold"] = report.log2Threshold;
   j["build"] = report.build;
-  if (report.has_units) {
-    j["mismatches_kept_per_unit"] = report.mismatches_kept;
+  if (report.hasUnits) {
+    j["mismatches_kept_per_unit"] = report.mismatchesKept;
   }
-  if (report.with_times) {
+  if (report.withTimes) {
     j["host"] = report.host;
     j["ranks"] = report.ranks;
     j["threads"] = report.threads;
@@ -262,28 +261,28 @@ std::string JsonText(const Report& report) {
   }
   j["coverage"] = nlohmann::ordered_json::array();
   for (const CoverageRow& row : report.rows) {
-    if (!report.has_units) {
+    if (!report.hasUnits) {
       break;
     }
     nlohmann::ordered_json r;
     r["function"] = FunctionName(row.fn);
     r["method"] = MethodName(row.method);
-    r["to_check"] = row.domain_arguments;
+    r["to_check"] = row.domainArguments;
     r["checked"] = row.checked;
-    r["share"] = static_cast<double>(row.checked) / static_cast<double>(row.domain_arguments);
+    r["share"] = static_cast<double>(row.checked) / static_cast<double>(row.domainArguments);
     r["units"] = row.units;
-    r["by_mpfr"] = row.by_mpfr;
-    r["mismatch_count"] = row.mismatch_count;
+    r["by_mpfr"] = row.byMpfr;
+    r["mismatch_count"] = row.mismatchCount;
     r["mismatches"] = nlohmann::ordered_json::array();
     for (const Mismatch& m : row.mismatches) {
       r["mismatches"].push_back(MismatchJson(m));
     }
     r["hardest"] = nlohmann::ordered_json::array();
     for (const HardCase& c : row.hardest) {
-      r["hardest"].push_back({{"argument", Hex(c.argument)}, {"log2_d", c.log2_distance}, {"result", Hex(c.result)}});
+      r["hardest"].push_back({{"argument", Hex(c.argument)}, {"log2_d", c.log2Distance}, {"result", Hex(c.result)}});
     }
-    if (report.with_times) {
-      r["thread_seconds"] = row.thread_seconds;
+    if (report.withTimes) {
+      r["thread_seconds"] = row.threadSeconds;
       r["arguments_per_second_per_core"] = RatePerCore(row);
       const double projected = ProjectedSeconds(row, report.cores);
       r["projected_seconds"] = projected < 0 ? nlohmann::ordered_json() : nlohmann::ordered_json(projected);
@@ -313,13 +312,13 @@ std::string JsonText(const Report& report) {
   }
   j["mismatches"] = MismatchCount(report);
   if (report.ran) {
-    j["run"] = {{"stopped_early", report.stopped_early},
-                {"units_left", report.units_left},
+    j["run"] = {{"stopped_early", report.stoppedEarly},
+                {"units_left", report.unitsLeft},
                 {"reassigned", report.reassigned},
                 {"duplicates", report.duplicates},
                 {"lost", report.lost}};
   }
-  if (report.with_times && report.has_units) {
+  if (report.withTimes && report.hasUnits) {
     double seconds = 0;
     bool every_rate = true;
     for (const CoverageRow& row : report.rows) {

@@ -17,12 +17,12 @@ namespace kluven::verify {
 struct CoverageRow {
   Function fn;
   Method method;
-  std::uint64_t domain_arguments = 0;
+  std::uint64_t domainArguments = 0;
   std::uint64_t checked = 0;
-  std::uint64_t by_mpfr = 0;
+  std::uint64_t byMpfr = 0;
   std::uint64_t units = 0;
-  double thread_seconds = 0;
-  std::uint64_t mismatch_count = 0;  // all; `mismatches` lists those the units kept
+  double threadSeconds = 0;
+  std::uint64_t mismatchCount = 0;  // all; `mismatches` lists those the units kept
   std::vector<Mismatch> mismatches;
   std::vector<HardCase> hardest;  // the smallest d found, at most kHardestShown
 };
@@ -32,19 +32,19 @@ inline constexpr std::size_t kHardestShown = 8;
 std::vector<CoverageRow> Coverage(const std::vector<UnitResult>& results);
 
 struct Report {
-  int slice_bits = 28;
-  int log2_threshold = -30;
+  int sliceBits = 28;
+  int log2Threshold = -30;
   int cores = 1;            // for the projection
-  bool with_times = true;   // false: no times, rates or projections (comparable runs)
-  bool has_units = false;   // a ledger or units were run
-  std::uint32_t mismatches_kept = 0;  // per unit
+  bool withTimes = true;    // false: no times, rates or projections (comparable runs)
+  bool hasUnits = false;    // a ledger or units were run
+  std::uint32_t mismatchesKept = 0;  // per unit
   std::string build;        // the identity of the build whose results these are
   std::string host;
   int ranks = 1;            // of the run (shown with times)
   int threads = 1;
   // How the run went, when units were run.
-  bool stopped_early = false;
-  std::uint64_t units_left = 0;   // asked for and not checked
+  bool stoppedEarly = false;
+  std::uint64_t unitsLeft = 0;    // asked for and not checked
   std::uint64_t reassigned = 0;   // handed out again past their deadline
   std::uint64_t duplicates = 0;   // late results dropped
   std::vector<std::string> lost;  // the workers that never reported their unit, e.g. "rank 3"

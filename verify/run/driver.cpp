@@ -38,11 +38,11 @@ class Coordinator {
   bool Run(const std::vector<Unit>& units, bool whole_domain) {
     LedgerContents contents;
     std::vector<Unit> recheck;
-    with_ledger_ = !settings_.ledger_path.empty();
-    const LedgerSettings ledger_settings{settings_.check.slice_bits, settings_.check.log2_threshold,
-                                         settings_.check.mismatches_kept, settings_.build, settings_.host};
-    ok_ = !with_ledger_ || ledger_.Open(settings_.ledger_path, ledger_settings, settings_.other_build, contents,
-                                        recheck, error_, outcome_.note);
+    withLedger_ = !settings_.ledgerPath.empty();
+    const LedgerSettings ledger_settings{settings_.check.sliceBits, settings_.check.log2Threshold,
+                                         settings_.check.mismatchesKept, settings_.build, settings_.host};
+    ok_ = !withLedger_ || ledger_.Open(settings_.ledgerPath, ledger_settings, settings_.otherBuild, contents, recheck,
+                                       error_, outcome_.note);
     ledger_.SetSyncBound(settings_.sync);
     outcome_.refused = !ok_;
     outcome_.results = std::move(contents.units);
@@ -52,16 +52,16 @@ class Coordinator {
     if (!ok_) {
       source_ = UnitSource::List({});
     } else if (whole_domain) {
-      source_ = UnitSource::WholeDomain(settings_.check.slice_bits);  // the rechecked units among them
+      source_ = UnitSource::WholeDomain(settings_.check.sliceBits);  // the rechecked units among them
     } else {
       std::vector<Unit> wanted = units;
       wanted.insert(wanted.end(), recheck.begin(), recheck.end());
-      source_ = UnitSource::List(Pending(wanted, outcome_.results, settings_.check.slice_bits));
+      source_ = UnitSource::List(Pending(wanted, outcome_.results, settings_.check.sliceBits));
     }
     // Every recorded unit is one of the domain's.
-    progress_.units_total = source_.Size() - (source_.whole_domain() ? recorded_.size() : 0);
+    progress_.unitsTotal = source_.Size() - (source_.whole_domain() ? recorded_.size() : 0);
     start_ = settings_.now();
-    next_progress_ = start_;
+    nextProgress_ = start_;
     Loop();
     Finish();
     return ok_;
@@ -75,12 +75,12 @@ class Coordinator {
   };
 
   bool Working() const { return ok_ && !stopping_; }
-  std::uint64_t Left() const { return progress_.units_total - progress_.units_done; }
+  std::uint64_t Left() const { return progress_.unitsTotal - progress_.unitsDone; }
 
   void Loop() {
     for (int unreleased = transport_.Workers(); unreleased > 0 || !held_.empty();) {
       const Clock::time_point now = settings_.now();
-      if (!stopping_ && settings_.stop_requested()) {
+      if (!stopping_ && settings_.stopRequested()) {
         stopping_ = true;
       }
       Reissue(now);
@@ -93,6 +93,7 @@ class Coordinator {
       if (report) {
         Take(*report);
       }
+      SyncIfDue();
     }
   }
 
@@ -135,14 +136,14 @@ class Coordinator {
   // Seconds a unit may take before another worker is given it too; none
   // while no rate is known.
   std::optional<double> Allowance(const Unit& unit) const {
-    if (settings_.unit_deadline_seconds > 0) {
-      return settings_.unit_deadline_seconds;
+    if (settings_.unitDeadlineSeconds > 0) {
+      return settings_.unitDeadlineSeconds;
     }
-    if (slowest_per_cost_ <= 0) {
+    if (slowestPerCost_ <= 0) {
       return std::nullopt;
     }
-    const double cost = static_cast<double>(ExpectedCost(unit, settings_.check.slice_bits));
-    return std::max(kShortestDeadline, kDeadlineFactor * slowest_per_cost_ * cost * 1e-9);
+    const double cost = static_cast<double>(ExpectedCost(unit, settings_.check.sliceBits));
+    return std::max(kShortestDeadline, kDeadlineFactor * slowestPerCost_ * cost * 1e-9);
   }
 
   bool Overdue(const Held& held, Clock::time_point now) const {
@@ -153,10 +154,10 @@ class Coordinator {
   // Looked at every kLongestWait, not on every message: it goes through
   // every worker.
   void Reissue(Clock::time_point now) {
-    if (!Working() || now < next_reissue_) {
+    if (!Working() || now < nextReissue_) {
       return;
     }
-    next_reissue_ = now + kLongestWait;
+    nextReissue_ = now + kLongestWait;
     for (auto& [worker, held] : held_) {
       if (!held.reissued && Overdue(held, now) && recorded_.count(held.unit) == 0) {
         held.reissued = true;
@@ -177,10 +178,10 @@ class Coordinator {
       return false;
     }
     if (Finishing()) {
-      if (!finish_deadline_) {
-        finish_deadline_ = now + Seconds(settings_.grace_seconds);
+      if (!finishDeadline_) {
+        finishDeadline_ = now + Seconds(settings_.graceSeconds);
       }
-      return now >= *finish_deadline_;
+      return now >= *finishDeadline_;
     }
     return idle_.empty() &&
            std::all_of(held_.begin(), held_.end(), [&](const auto& h) { return Overdue(h.second, now); });
@@ -188,8 +189,8 @@ class Coordinator {
 
   Clock::time_point WaitUntil(Clock::time_point now) const {
     Clock::time_point until = now + kLongestWait;
-    if (finish_deadline_) {
-      until = std::max(now, std::min(until, *finish_deadline_));
+    if (finishDeadline_) {
+      until = std::max(now, std::min(until, *finishDeadline_));
     }
     return until;
   }
@@ -199,7 +200,7 @@ class Coordinator {
     if (report.garbled) {
       error_ = "a rank sent a result that does not decode";
       ok_ = false;
-    } else if (report.has_result && held != held_.end()) {
+    } else if (report.hasResult && held != held_.end()) {
       Record(report.result);
     }
     if (held != held_.end()) {
@@ -216,34 +217,40 @@ class Coordinator {
     if (!ok_) {
       return;
     }
-    if (with_ledger_ && !ledger_.Append(result, Nanoseconds(settings_.now()), error_)) {
+    if (withLedger_ && !ledger_.Append(result, Nanoseconds(settings_.now()), error_)) {
       ok_ = false;
       return;
     }
-    const double cost = static_cast<double>(ExpectedCost(result.unit, settings_.check.slice_bits));
-    slowest_per_cost_ = std::max(slowest_per_cost_, static_cast<double>(result.nanoseconds) / cost);
+    const double cost = static_cast<double>(ExpectedCost(result.unit, settings_.check.sliceBits));
+    slowestPerCost_ = std::max(slowestPerCost_, static_cast<double>(result.nanoseconds) / cost);
     recorded_.insert(result.unit);
     outcome_.results.push_back(result);
-    ++outcome_.units_run;
-    ++progress_.units_done;
-    progress_.arguments_done += result.checked;
+    ++outcome_.unitsRun;
+    ++progress_.unitsDone;
+    progress_.argumentsDone += result.checked;
     ReportProgress(settings_.now(), false);
   }
 
+  void SyncIfDue() {
+    if (ok_ && withLedger_ && !ledger_.SyncIfDue(Nanoseconds(settings_.now()), error_)) {
+      ok_ = false;
+    }
+  }
+
   void ReportProgress(Clock::time_point now, bool at_end) {
-    if (!settings_.progress || (!at_end && now < next_progress_)) {
+    if (!settings_.progress || (!at_end && now < nextProgress_)) {
       return;
     }
-    next_progress_ = now + settings_.progress_every;
+    nextProgress_ = now + settings_.progressEvery;
     progress_.seconds = std::chrono::duration<double>(now - start_).count();
-    progress_.workers_busy = static_cast<int>(held_.size());
+    progress_.workersBusy = static_cast<int>(held_.size());
     progress_.stopping = stopping_;
     settings_.progress(progress_);
   }
 
   void Finish() {
     for (const auto& [worker, held] : held_) {
-      outcome_.lost_workers.push_back(worker);
+      outcome_.lostWorkers.push_back(worker);
     }
     // A worker that holds nothing now but was never released: the loop
     // ended on the lost ones.
@@ -251,9 +258,9 @@ class Coordinator {
       transport_.Release(worker);
     }
     idle_.clear();
-    outcome_.units_left = ok_ ? Left() : 0;
-    outcome_.stopped_early = stopping_ && outcome_.units_left > 0;
-    if (ok_ && with_ledger_ && !ledger_.Sync(error_)) {
+    outcome_.unitsLeft = ok_ ? Left() : 0;
+    outcome_.stoppedEarly = stopping_ && outcome_.unitsLeft > 0;
+    if (ok_ && withLedger_ && !ledger_.Sync(error_)) {
       ok_ = false;
     }
     ReportProgress(settings_.now(), true);
@@ -265,19 +272,19 @@ class Coordinator {
   RunOutcome& outcome_;
   std::string& error_;
   LedgerWriter ledger_;
-  bool with_ledger_ = false;
+  bool withLedger_ = false;
   bool ok_ = true;
   bool stopping_ = false;
-  std::optional<Clock::time_point> finish_deadline_;
-  Clock::time_point next_reissue_;
+  std::optional<Clock::time_point> finishDeadline_;
+  Clock::time_point nextReissue_;
   Clock::time_point start_;
-  Clock::time_point next_progress_;
+  Clock::time_point nextProgress_;
   UnitSource source_ = UnitSource::List({});
   std::deque<Unit> queue_;  // units given up on, to hand out again
   std::set<Unit> recorded_;
   std::map<int, Held> held_;
   std::vector<int> idle_;
-  double slowest_per_cost_ = 0;  // nanoseconds per unit of expected cost
+  double slowestPerCost_ = 0;  // nanoseconds per unit of expected cost
   Progress progress_;
 };
 

@@ -21,11 +21,11 @@
 namespace kluven::verify {
 
 struct Progress {
-  std::uint64_t units_done = 0;   // by this run
-  std::uint64_t units_total = 0;  // to do in this run
-  std::uint64_t arguments_done = 0;
+  std::uint64_t unitsDone = 0;   // by this run
+  std::uint64_t unitsTotal = 0;  // to do in this run
+  std::uint64_t argumentsDone = 0;
   double seconds = 0;             // since the run began
-  int workers_busy = 0;
+  int workersBusy = 0;
   bool stopping = false;
 };
 
@@ -33,31 +33,33 @@ struct RunSettings {
   using Clock = Transport::Clock;
   CheckSettings check;
   int threads = 1;
-  std::string ledger_path;  // empty: no ledger
+  std::string ledgerPath;   // empty: no ledger
   std::string build;        // the build's identity and the host, for the ledger
   std::string host;
-  OtherBuild other_build = OtherBuild::kRefuse;
+  OtherBuild otherBuild = OtherBuild::kRefuse;
   LedgerWriter::SyncBound sync;
   // A unit's deadline: this many seconds, or when 0, twenty times what the
   // slowest unit so far would take for its cost, and at least a minute
   // (none before a first unit has finished).
-  double unit_deadline_seconds = 0;
-  double grace_seconds = 60;  // for running units after a stop request
+  double unitDeadlineSeconds = 0;
+  // For the running units after a stop request, and for the units still
+  // held once nothing is left to hand out.
+  double graceSeconds = 60;
   std::function<Clock::time_point()> now = [] { return Clock::now(); };
-  std::function<bool()> stop_requested = [] { return false; };
-  // Called every `progress_every` while the run goes, and at its end.
+  std::function<bool()> stopRequested = [] { return false; };
+  // Called every `progressEvery` while the run goes, and at its end.
   std::function<void(const Progress&)> progress;
-  std::chrono::milliseconds progress_every{1000};
+  std::chrono::milliseconds progressEvery{1000};
 };
 
 struct RunOutcome {
   std::vector<UnitResult> results;  // the ledger's earlier units and this run's, unit order
-  std::uint64_t units_run = 0;      // by this run
-  std::uint64_t units_left = 0;     // asked for and not checked (a stop, or lost workers)
+  std::uint64_t unitsRun = 0;       // by this run
+  std::uint64_t unitsLeft = 0;      // asked for and not checked (a stop, or lost workers)
   std::uint64_t reassigned = 0;     // units handed out again past their deadline
   std::uint64_t duplicates = 0;     // late results of units already recorded, dropped
-  std::vector<int> lost_workers;    // held a unit at the end and never reported it
-  bool stopped_early = false;       // a stop request ended the run
+  std::vector<int> lostWorkers;     // held a unit at the end and never reported it
+  bool stoppedEarly = false;        // a stop request ended the run
   std::string note;                 // a torn record discarded, or a ledger started again
   bool refused = false;             // the ledger was refused (bad input), not a failed write
 };

@@ -17,7 +17,8 @@ class MpiSession {
 
   int rank() const { return rank_; }
   int size() const { return size_; }
-  // Ends every rank with `status` (after an error seen by one rank only).
+  // Ends every rank with `status` (after an error seen by one rank only, or
+  // when a worker is lost and would hold up MPI_Finalize).
   [[noreturn]] void Abort(int status) const;
   // Every rank's `text`, on rank 0 (in rank order; empty elsewhere).
   std::vector<std::string> GatherOnRankZero(const std::string& text) const;

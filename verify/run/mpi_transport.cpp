@@ -109,7 +109,7 @@ class MpiTransport : public Transport {
     }
     report.worker = (status.MPI_SOURCE - 1) * threads_ + GetSlot(message);
     if (message.size() > kSlotBytes) {
-      report.has_result = true;
+      report.hasResult = true;
       report.garbled =
           !DecodeRecord(message.data() + kSlotBytes, message.size() - kSlotBytes, report.result);
     }
@@ -154,7 +154,7 @@ void ServeAsMpiWorker(const CheckSettings& check, int threads) {
     for (std::optional<WorkerReport> report = local.Next(until); report; report = local.Next(Transport::Clock::now())) {
       std::vector<std::uint8_t> message;
       PutSlot(message, report->worker);
-      if (report->has_result) {
+      if (report->hasResult) {
         const std::vector<std::uint8_t> record = EncodeRecord(report->result);
         message.insert(message.end(), record.begin(), record.end());
       }

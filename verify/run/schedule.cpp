@@ -16,7 +16,7 @@ std::uint64_t ExpectedCost(const Unit& unit, int slice_bits) {
   } else if (unit.fn == Function::kSin || unit.fn == Function::kCos) {
     per_argument = 13;
   }
-  return per_argument * (range.m_end - range.m_begin);
+  return per_argument * (range.mEnd - range.mBegin);
 }
 
 std::vector<Unit> Pending(const std::vector<Unit>& units, const std::vector<UnitResult>& done, int slice_bits) {
@@ -51,14 +51,14 @@ int KindOf(const Binade& b) {
   return b.fn == Function::kSin || b.fn == Function::kCos ? 1 : 2;
 }
 
-bool HasShortSlice(const Binade& b, int slice_bits) { return b.m_end % (std::uint64_t{1} << slice_bits) != 0; }
+bool HasShortSlice(const Binade& b, int slice_bits) { return b.mEnd % (std::uint64_t{1} << slice_bits) != 0; }
 
 }  // namespace
 
 UnitSource UnitSource::WholeDomain(int slice_bits) {
   UnitSource source;
-  source.whole_domain_ = true;
-  source.slice_bits_ = slice_bits;
+  source.wholeDomain_ = true;
+  source.sliceBits_ = slice_bits;
   source.kinds_.resize(3);
   for (Function fn : kFunctions) {
     for (const Binade& b : Domain(fn)) {
@@ -77,7 +77,7 @@ UnitSource UnitSource::List(std::vector<Unit> units) {
 }
 
 std::optional<Unit> UnitSource::Next() {
-  if (!whole_domain_) {
+  if (!wholeDomain_) {
     return at_ < list_.size() ? std::optional<Unit>(list_[at_++]) : std::nullopt;
   }
   while (kind_ < kinds_.size()) {
@@ -85,19 +85,19 @@ std::optional<Unit> UnitSource::Next() {
     if (binade_ >= binades.size()) {
       binade_ = 0;
       slice_ = 0;
-      kind_ += short_ones_ ? 1 : 0;
-      short_ones_ = !short_ones_;
+      kind_ += shortOnes_ ? 1 : 0;
+      shortOnes_ = !shortOnes_;
       continue;
     }
     const Binade& b = binades[binade_];
-    const std::uint64_t slices = SlicesOf(b, slice_bits_);
-    const std::uint64_t whole = HasShortSlice(b, slice_bits_) ? slices - 1 : slices;
-    if (!short_ones_ && slice_ < whole) {
+    const std::uint64_t slices = SlicesOf(b, sliceBits_);
+    const std::uint64_t whole = HasShortSlice(b, sliceBits_) ? slices - 1 : slices;
+    if (!shortOnes_ && slice_ < whole) {
       return Unit{b.fn, b.sign, b.exponent, slice_++};
     }
     ++binade_;
     slice_ = 0;
-    if (short_ones_ && whole < slices) {
+    if (shortOnes_ && whole < slices) {
       return Unit{b.fn, b.sign, b.exponent, whole};
     }
   }

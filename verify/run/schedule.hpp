@@ -34,12 +34,12 @@ class UnitSource {
 
   std::optional<Unit> Next();
   std::uint64_t Size() const { return size_; }  // all it gives
-  bool whole_domain() const { return whole_domain_; }
+  bool whole_domain() const { return wholeDomain_; }
 
  private:
   UnitSource() = default;
-  bool whole_domain_ = false;
-  int slice_bits_ = 0;
+  bool wholeDomain_ = false;
+  int sliceBits_ = 0;
   std::uint64_t size_ = 0;
   std::vector<Unit> list_;
   std::size_t at_ = 0;
@@ -48,7 +48,7 @@ class UnitSource {
   std::size_t kind_ = 0;
   std::size_t binade_ = 0;
   std::uint64_t slice_ = 0;
-  bool short_ones_ = false;  // the kind's short last slices
+  bool shortOnes_ = false;  // the kind's short last slices
 };
 
 }  // namespace kluven::verify

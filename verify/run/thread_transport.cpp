@@ -27,7 +27,7 @@ void ThreadTransport::ReleaseAndJoin() {
       slot.released = true;
     }
   }
-  shared_->to_workers.notify_all();
+  shared_->toWorkers.notify_all();
   for (std::thread& t : threads_) {
     t.join();
   }
@@ -43,7 +43,7 @@ ThreadTransport::~ThreadTransport() {
       working.push_back(slot.working);
     }
   }
-  shared_->to_workers.notify_all();
+  shared_->toWorkers.notify_all();
   for (std::size_t t = 0; t < threads_.size(); ++t) {
     if (working[t]) {
       threads_[t].detach();
@@ -57,9 +57,9 @@ void ThreadTransport::Work(const std::shared_ptr<Shared>& shared, int worker) {
   std::unique_lock<std::mutex> lock(shared->mutex);
   Slot& slot = shared->slots[static_cast<std::size_t>(worker)];
   shared->reports.push_back({worker, false, {}, false});
-  shared->to_coordinator.notify_one();
+  shared->toCoordinator.notify_one();
   for (;;) {
-    shared->to_workers.wait(lock, [&] { return slot.unit || slot.released; });
+    shared->toWorkers.wait(lock, [&] { return slot.unit || slot.released; });
     if (slot.released) {
       break;
     }
@@ -71,7 +71,7 @@ void ThreadTransport::Work(const std::shared_ptr<Shared>& shared, int worker) {
     lock.lock();
     slot.working = false;
     shared->reports.push_back({worker, true, std::move(result), false});
-    shared->to_coordinator.notify_one();
+    shared->toCoordinator.notify_one();
   }
   lock.unlock();
   ReleaseThreadCaches();
@@ -79,7 +79,7 @@ void ThreadTransport::Work(const std::shared_ptr<Shared>& shared, int worker) {
 
 std::optional<WorkerReport> ThreadTransport::Next(Clock::time_point until) {
   std::unique_lock<std::mutex> lock(shared_->mutex);
-  if (!shared_->to_coordinator.wait_until(lock, until, [&] { return !shared_->reports.empty(); })) {
+  if (!shared_->toCoordinator.wait_until(lock, until, [&] { return !shared_->reports.empty(); })) {
     return std::nullopt;
   }
   WorkerReport report = std::move(shared_->reports.front());
@@ -92,7 +92,7 @@ void ThreadTransport::Assign(int worker, const Unit& unit) {
     const std::lock_guard<std::mutex> lock(shared_->mutex);
     shared_->slots[static_cast<std::size_t>(worker)].unit = unit;
   }
-  shared_->to_workers.notify_all();
+  shared_->toWorkers.notify_all();
 }
 
 void ThreadTransport::Release(int worker) {
@@ -100,7 +100,7 @@ void ThreadTransport::Release(int worker) {
     const std::lock_guard<std::mutex> lock(shared_->mutex);
     shared_->slots[static_cast<std::size_t>(worker)].released = true;
   }
-  shared_->to_workers.notify_all();
+  shared_->toWorkers.notify_all();
 }
 
 }  // namespace kluven::verify

@@ -37,8 +37,8 @@ class ThreadTransport : public Transport {
   struct Shared {
     CheckSettings check;
     std::mutex mutex;
-    std::condition_variable to_workers;
-    std::condition_variable to_coordinator;
+    std::condition_variable toWorkers;
+    std::condition_variable toCoordinator;
     std::vector<Slot> slots;
     std::deque<WorkerReport> reports;
   };

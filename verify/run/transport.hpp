@@ -13,7 +13,7 @@ namespace kluven::verify {
 
 struct WorkerReport {
   int worker = 0;
-  bool has_result = false;  // false: ready for its first unit
+  bool hasResult = false;  // false: ready for its first unit
   UnitResult result;
   bool garbled = false;     // it sent a result that does not decode
 };

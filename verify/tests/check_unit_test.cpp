@@ -32,7 +32,7 @@ double Faulty(double x) {
 struct FaultCase {
   const char* name;
   Unit unit;
-  std::vector<std::uint64_t> wrong_m;  // offsets in the unit
+  std::vector<std::uint64_t> wrongM;  // offsets in the unit
 };
 
 TEST(CheckUnit, ReportsEveryInjectedWrongResultAndNothingElse) {
@@ -56,7 +56,7 @@ TEST(CheckUnit, ReportsEveryInjectedWrongResultAndNothingElse) {
     g_wrong.clear();
     const std::uint64_t m0 = c.unit.slice << kSliceBits;
     std::vector<Mismatch> expected;
-    for (std::uint64_t m : c.wrong_m) {
+    for (std::uint64_t m : c.wrongM) {
       const double x = Argument(c.unit.sign, c.unit.exponent, m0 + m);
       g_wrong.push_back(x);
       const double right = ProjectFunction(c.unit.fn)(x);
@@ -72,7 +72,7 @@ TEST(CheckUnit, ReportsEveryInjectedWrongResultAndNothingElse) {
 struct KnownHardCase {
   Function fn;
   double argument;
-  double log2_distance;
+  double log2Distance;
 };
 
 // Arguments within 2^-39 ulp of a rounding boundary, from the worst-case
@@ -93,7 +93,7 @@ TEST(CheckUnit, AUnitHoldingAKnownHardCaseListsIt) {
     const auto found = std::find_if(result.hardest.begin(), result.hardest.end(),
                                     [&](const HardCase& h) { return h.argument == c.argument; });
     ASSERT_NE(found, result.hardest.end());
-    EXPECT_NEAR(found->log2_distance, c.log2_distance, 0.01);
+    EXPECT_NEAR(found->log2Distance, c.log2Distance, 0.01);
     EXPECT_TRUE(result.mismatches.empty());
   }
 }
@@ -109,9 +109,9 @@ TEST(CheckUnit, KeepsTheFirstMismatchesAndThoseAtHardCasesAndCountsAll) {
   const double hard = 0x1.4b0ef19fb8p+1;  // d = 2^-43.04
   const Unit unit = *UnitOf(Function::kExp, hard, kSliceBits);
   CheckSettings settings{kSliceBits, -30, &WrongEverywhere};
-  settings.mismatches_kept = 3;
+  settings.mismatchesKept = 3;
   const UnitResult result = CheckUnit(unit, settings);
-  EXPECT_EQ(result.mismatch_count, 4096U);
+  EXPECT_EQ(result.mismatchCount, 4096U);
   ASSERT_EQ(result.mismatches.size(), 4U);
   const std::uint64_t m0 = unit.slice << kSliceBits;
   for (std::size_t i = 0; i < 3; ++i) {
@@ -120,9 +120,9 @@ TEST(CheckUnit, KeepsTheFirstMismatchesAndThoseAtHardCasesAndCountsAll) {
   EXPECT_EQ(result.mismatches[3].argument, hard);
 
   Report report;
-  report.has_units = true;
-  report.with_times = false;
-  report.mismatches_kept = 3;
+  report.hasUnits = true;
+  report.withTimes = false;
+  report.mismatchesKept = 3;
   report.rows = Coverage({result});
   EXPECT_EQ(MismatchCount(report), 4096U);
   const std::string table = TableText(report);

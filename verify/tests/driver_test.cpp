@@ -31,8 +31,8 @@ class FakeWorkers : public Transport {
 
   std::optional<WorkerReport> Next(Clock::time_point until) override {
     for (std::size_t w = 0; w < workers_.size(); ++w) {
-      if (!workers_[w].reported_ready) {
-        workers_[w].reported_ready = true;
+      if (!workers_[w].reportedReady) {
+        workers_[w].reportedReady = true;
         return WorkerReport{static_cast<int>(w), false, {}, false};
       }
     }
@@ -43,11 +43,11 @@ class FakeWorkers : public Transport {
       }
     }
     if (!first || workers_[*first].done > until) {
-      now_ = std::max(now_, until);
+      now = std::max(now, until);
       return std::nullopt;
     }
     Worker& worker = workers_[*first];
-    now_ = worker.done;
+    now = worker.done;
     WorkerReport report{static_cast<int>(*first), true, {}, false};
     report.result.unit = *worker.unit;
     report.result.checked = std::uint64_t{1} << kSliceBits;
@@ -61,21 +61,21 @@ class FakeWorkers : public Transport {
     const std::vector<double>& times = seconds_[static_cast<std::size_t>(w)];
     const double seconds = times[std::min(worker.given++, times.size() - 1)];
     worker.unit = unit;
-    worker.done = seconds == kNever ? Clock::time_point::max()
-                                    : now_ + std::chrono::duration_cast<Clock::duration>(
-                                                 std::chrono::duration<double>(seconds));
+    worker.done = seconds == kNever
+                      ? Clock::time_point::max()
+                      : now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     assigned.push_back(w);
   }
 
   void Release(int w) override { released.push_back(w); }
 
-  Clock::time_point now_{};
+  Clock::time_point now{};
   std::vector<int> assigned;
   std::vector<int> released;
 
  private:
   struct Worker {
-    bool reported_ready = false;
+    bool reportedReady = false;
     std::optional<Unit> unit;
     Clock::time_point done{};
     std::size_t given = 0;
@@ -91,13 +91,13 @@ std::vector<Unit> FourUnits() {
 
 RunSettings Settings(FakeWorkers& workers) {
   RunSettings settings;
-  settings.check.slice_bits = kSliceBits;
-  settings.unit_deadline_seconds = 10;
-  settings.grace_seconds = 5;
-  settings.now = [&workers] { return workers.now_; };
+  settings.check.sliceBits = kSliceBits;
+  settings.unitDeadlineSeconds = 10;
+  settings.graceSeconds = 5;
+  settings.now = [&workers] { return workers.now; };
   // A run that goes on for an hour of the fake clock is stuck: stopped, so
   // that the checks below fail rather than the test hang.
-  settings.stop_requested = [&workers] { return workers.now_ > Clock::time_point{} + std::chrono::hours(1); };
+  settings.stopRequested = [&workers] { return workers.now > Clock::time_point{} + std::chrono::hours(1); };
   return settings;
 }
 
@@ -124,11 +124,11 @@ TEST(Coordinator, HandsAUnitHeldPastItsDeadlineToAnotherWorker) {
     ASSERT_TRUE(RunUnits(FourUnits(), Settings(workers), workers, outcome, error)) << error;
     EXPECT_EQ(outcome.reassigned, c.reassigned);
     EXPECT_EQ(outcome.duplicates, c.duplicates);
-    EXPECT_EQ(outcome.lost_workers, c.lost);
+    EXPECT_EQ(outcome.lostWorkers, c.lost);
     const std::uint64_t left = c.lost.size() == c.seconds.size() ? 4 : 0;
-    EXPECT_EQ(outcome.units_left, left);
+    EXPECT_EQ(outcome.unitsLeft, left);
     EXPECT_EQ(outcome.results.size(), 4 - left) << "each unit once";
-    EXPECT_FALSE(outcome.stopped_early);
+    EXPECT_FALSE(outcome.stoppedEarly);
   }
 }
 
@@ -165,15 +165,15 @@ TEST(Coordinator, AStopLetsTheRunningUnitsFinishWithinTheGraceTime) {
     SCOPED_TRACE(c.name);
     FakeWorkers workers(c.seconds);
     RunSettings settings = Settings(workers);
-    settings.unit_deadline_seconds = 100;
-    settings.stop_requested = [&workers] { return workers.now_ >= Clock::time_point{} + std::chrono::seconds(3); };
+    settings.unitDeadlineSeconds = 100;
+    settings.stopRequested = [&workers] { return workers.now >= Clock::time_point{} + std::chrono::seconds(3); };
     RunOutcome outcome;
     std::string error;
     ASSERT_TRUE(RunUnits(FourUnits(), settings, workers, outcome, error)) << error;
     EXPECT_EQ(outcome.results.size(), c.recorded);
-    EXPECT_EQ(outcome.units_left, 4 - c.recorded);
-    EXPECT_TRUE(outcome.stopped_early);
-    EXPECT_EQ(outcome.lost_workers, c.lost);
+    EXPECT_EQ(outcome.unitsLeft, 4 - c.recorded);
+    EXPECT_TRUE(outcome.stoppedEarly);
+    EXPECT_EQ(outcome.lostWorkers, c.lost);
     EXPECT_EQ(workers.assigned.size(), 3U) << "no unit handed out after the stop";
   }
 }
@@ -184,13 +184,13 @@ TEST(Coordinator, WithoutADeadlineGivenTheSlowestUnitSoFarSetsIt) {
   // over then.
   FakeWorkers workers({{1, kNever}, {2}});
   RunSettings settings = Settings(workers);
-  settings.unit_deadline_seconds = 0;
+  settings.unitDeadlineSeconds = 0;
   RunOutcome outcome;
   std::string error;
   ASSERT_TRUE(RunUnits(FourUnits(), settings, workers, outcome, error)) << error;
   EXPECT_EQ(outcome.reassigned, 1U);
   EXPECT_EQ(outcome.results.size(), 4U);
-  EXPECT_GE(workers.now_ - Clock::time_point{}, std::chrono::seconds(60));
+  EXPECT_GE(workers.now - Clock::time_point{}, std::chrono::seconds(60));
 }
 
 }  // namespace

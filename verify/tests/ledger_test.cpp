@@ -34,9 +34,9 @@ UnitResult SmallResult() {
   UnitResult r;
   r.unit = {Function::kExp, -1, -3, 258};
   r.checked = 256;
-  r.by_mpfr = 3;
+  r.byMpfr = 3;
   r.nanoseconds = 0x0102030405060708;
-  r.mismatch_count = 1;
+  r.mismatchCount = 1;
   r.mismatches = {{-0.125, 0.5, 1.0}};
   r.hardest = {{-0x1p-3, -31.5, 0x1.8p-1}};
   return r;
@@ -55,7 +55,7 @@ TEST(Ledger, BytesAreTheSameOnEveryHost) {
   ASSERT_EQ(header.size(), header_start.size() + 8);
   EXPECT_EQ(std::vector<std::uint8_t>(header.begin(), header.begin() + 35), header_start);
   UnitResult small = SmallResult();
-  small.mismatch_count = 5;
+  small.mismatchCount = 5;
   const std::vector<std::uint8_t> record = EncodeRecord(small);
   ASSERT_EQ(record.size(), 8U + 4 + 12 + 8 * 4 + 4 + 24 + 4 + 24 + 8);
   const std::vector<std::uint8_t> record_start = {
@@ -75,7 +75,7 @@ TEST(Ledger, BytesAreTheSameOnEveryHost) {
   UnitResult decoded;
   ASSERT_TRUE(DecodeRecord(record.data(), record.size(), decoded));
   EXPECT_EQ(decoded.unit, small.unit);
-  EXPECT_EQ(decoded.mismatch_count, 5U);
+  EXPECT_EQ(decoded.mismatchCount, 5U);
   EXPECT_EQ(decoded.mismatches, small.mismatches);
   EXPECT_EQ(decoded.hardest, small.hardest);
 }
@@ -89,9 +89,9 @@ std::vector<Unit> SomeUnits() {
 
 std::string ComparableReport(const std::vector<UnitResult>& results) {
   Report report;
-  report.slice_bits = 8;
-  report.with_times = false;
-  report.has_units = true;
+  report.sliceBits = 8;
+  report.withTimes = false;
+  report.hasUnits = true;
   report.rows = Coverage(results);
   return JsonText(report);
 }
@@ -99,40 +99,40 @@ std::string ComparableReport(const std::vector<UnitResult>& results) {
 TEST(Ledger, AStoppedAndResumedRunGivesTheReportOfOneRunThrough) {
   const std::vector<Unit> units = SomeUnits();
   RunSettings settings;
-  settings.check.slice_bits = 8;
+  settings.check.sliceBits = 8;
   settings.threads = 3;
   std::string error;
 
   const ScopedTempFolder folder("kluven-ledger");
-  settings.ledger_path = folder / "through";
+  settings.ledgerPath = folder / "through";
   RunOutcome through;
   ASSERT_TRUE(RunOnThreads(units, settings, through, error)) << error;
-  EXPECT_EQ(through.units_run, units.size());
+  EXPECT_EQ(through.unitsRun, units.size());
 
   // Stopped after four units, in the middle of writing the fifth.
-  settings.ledger_path = folder / "resumed";
+  settings.ledgerPath = folder / "resumed";
   RunOutcome first;
   ASSERT_TRUE(RunOnThreads({units.begin(), units.begin() + 4}, settings, first, error)) << error;
   const std::vector<std::uint8_t> fifth = EncodeRecord(through.results[4]);
-  std::vector<std::uint8_t> bytes = ReadAll(settings.ledger_path);
+  std::vector<std::uint8_t> bytes = ReadAll(settings.ledgerPath);
   bytes.insert(bytes.end(), fifth.begin(), fifth.begin() + static_cast<long>(fifth.size() / 2));
-  WriteAll(settings.ledger_path, bytes);
+  WriteAll(settings.ledgerPath, bytes);
 
   RunOutcome resumed;
   ASSERT_TRUE(RunOnThreads(units, settings, resumed, error)) << error;
   EXPECT_NE(resumed.note.find("torn last record"), std::string::npos) << resumed.note;
-  EXPECT_EQ(resumed.units_run, units.size() - 4);
+  EXPECT_EQ(resumed.unitsRun, units.size() - 4);
   EXPECT_EQ(ComparableReport(resumed.results), ComparableReport(through.results));
 
   // Each unit is in the ledger once, and a run with nothing left runs nothing.
   LedgerContents contents;
   std::string note;
-  ASSERT_TRUE(ReadLedger(settings.ledger_path, contents, error, note)) << error;
+  ASSERT_TRUE(ReadLedger(settings.ledgerPath, contents, error, note)) << error;
   EXPECT_EQ(contents.units.size(), units.size());
   EXPECT_EQ(note, "");
   RunOutcome again;
   ASSERT_TRUE(RunOnThreads(units, settings, again, error)) << error;
-  EXPECT_EQ(again.units_run, 0U);
+  EXPECT_EQ(again.unitsRun, 0U);
 }
 
 struct DamageCase {
@@ -203,7 +203,7 @@ TEST(Ledger, RefusesEveryDamageButATornLastRecord) {
     std::string error;
     ASSERT_TRUE(ParseLedger(bytes, contents, error)) << error;
     EXPECT_EQ(contents.units.size(), 2U);
-    EXPECT_EQ(contents.torn_bytes, t.keep);
+    EXPECT_EQ(contents.tornBytes, t.keep);
   }
 }
 
@@ -224,11 +224,11 @@ TEST(Ledger, ARunWithOtherSlicesIsRefused) {
 // A run of build A on host 1 into the ledger at `path`.
 RunSettings BuildASettings(const std::string& path) {
   RunSettings settings;
-  settings.check.slice_bits = 8;
+  settings.check.sliceBits = 8;
   settings.threads = 2;
   settings.build = "build A";
   settings.host = "host 1";
-  settings.ledger_path = path;
+  settings.ledgerPath = path;
   return settings;
 }
 
@@ -244,25 +244,26 @@ TEST(Ledger, ALedgerOfAnotherBuildIsRefusedOrCheckedAgain) {
   ASSERT_TRUE(RunOnThreads(units, settings, first, error)) << error;
 
   settings.build = "build B";
-  settings.check.under_test = [](double x) { return x; };  // wrong nearly everywhere
+  settings.check.underTest = [](double x) { return x; };  // wrong nearly everywhere
   RunOutcome refused;
   EXPECT_FALSE(RunOnThreads(units, settings, refused, error));
   EXPECT_TRUE(refused.refused);
-  EXPECT_EQ(error, settings.ledger_path + ": ledger of another build (build A, on host 1), this is build B: give "
-                   "--recheck to check its units again with this build, or --merge-build to keep them");
+  EXPECT_EQ(error, settings.ledgerPath +
+                       ": ledger of another build (build A, on host 1), this is build B: give "
+                       "--recheck to check its units again with this build, or --merge-build to keep them");
 
-  settings.other_build = OtherBuild::kRecheck;
+  settings.otherBuild = OtherBuild::kRecheck;
   RunOutcome rechecked;
   ASSERT_TRUE(RunOnThreads({units.front()}, settings, rechecked, error)) << error;
-  EXPECT_EQ(rechecked.units_run, units.size()) << "every unit of the ledger, and the one asked for";
+  EXPECT_EQ(rechecked.unitsRun, units.size()) << "every unit of the ledger, and the one asked for";
   std::uint64_t mismatches = 0;
   for (const UnitResult& r : rechecked.results) {
-    mismatches += r.mismatch_count;
+    mismatches += r.mismatchCount;
   }
   EXPECT_GT(mismatches, 0U);
   LedgerContents contents;
   std::string note;
-  ASSERT_TRUE(ReadLedger(settings.ledger_path, contents, error, note)) << error;
+  ASSERT_TRUE(ReadLedger(settings.ledgerPath, contents, error, note)) << error;
   EXPECT_EQ(contents.settings.build, "build B");
   EXPECT_EQ(contents.units.size(), units.size());
 }
@@ -278,29 +279,29 @@ TEST(Ledger, ALedgerMergedWithAnotherBuildNamesBothAndKeepsItsUnits) {
   ASSERT_TRUE(RunOnThreads({units.begin(), units.begin() + 3}, settings, first, error)) << error;
 
   settings.build = "build B";
-  settings.other_build = OtherBuild::kMerge;
+  settings.otherBuild = OtherBuild::kMerge;
   RunOutcome merged;
   ASSERT_TRUE(RunOnThreads(units, settings, merged, error)) << error;
-  EXPECT_EQ(merged.units_run, units.size() - 3) << "the ledger's three kept";
+  EXPECT_EQ(merged.unitsRun, units.size() - 3) << "the ledger's three kept";
   EXPECT_NE(merged.note.find("its 3 units kept for this build too"), std::string::npos) << merged.note;
   LedgerContents contents;
   std::string note;
-  ASSERT_TRUE(ReadLedger(settings.ledger_path, contents, error, note)) << error;
+  ASSERT_TRUE(ReadLedger(settings.ledgerPath, contents, error, note)) << error;
   EXPECT_EQ(contents.settings.build, "build A\nbuild B");
   EXPECT_EQ(contents.units.size(), units.size());
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"merged"}) << "nothing left beside it";
 
-  settings.other_build = OtherBuild::kRefuse;
+  settings.otherBuild = OtherBuild::kRefuse;
   for (const char* build : {"build A", "build B"}) {
     settings.build = build;
     RunOutcome again;
     ASSERT_TRUE(RunOnThreads(units, settings, again, error)) << build << ": " << error;
-    EXPECT_EQ(again.units_run, 0U);
+    EXPECT_EQ(again.unitsRun, 0U);
   }
   settings.build = "build C";
   RunOutcome refused;
   EXPECT_FALSE(RunOnThreads(units, settings, refused, error));
-  EXPECT_EQ(error.rfind(settings.ledger_path + ": ledger of another build (build A + build B, on host 1)", 0), 0U)
+  EXPECT_EQ(error.rfind(settings.ledgerPath + ": ledger of another build (build A + build B, on host 1)", 0), 0U)
       << error;
 }
 
@@ -324,6 +325,13 @@ TEST(Ledger, SyncsRecordsInBatchesWithinTheBound) {
     ASSERT_TRUE(writer.Append(r, times[i], error)) << error;
     EXPECT_EQ(writer.Unsynced(), unsynced[i]) << i;
   }
+  // A record with none after it: synced once it is older than the bound.
+  r.unit.slice = 300;
+  ASSERT_TRUE(writer.Append(r, 3000, error)) << error;
+  ASSERT_TRUE(writer.SyncIfDue(3999, error)) << error;
+  EXPECT_EQ(writer.Unsynced(), 1U);
+  ASSERT_TRUE(writer.SyncIfDue(4000, error)) << error;
+  EXPECT_EQ(writer.Unsynced(), 0U);
 }
 
 TEST(Ledger, OneRunAtATime) {

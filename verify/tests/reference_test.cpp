@@ -24,7 +24,7 @@ struct RunCase {
   Function fn;
   int sign;
   int exponent;
-  std::uint64_t m_begin;
+  std::uint64_t mBegin;
   double threshold = 0x1p-30;  // candidates: d below it
 };
 
@@ -70,7 +70,7 @@ bool ExpectAsMpfr(Function fn, double x, const ReferenceValue& v, double thresho
   }
   EXPECT_NEAR(v.distance, direct.distance, 0x1p-31) << std::hexfloat << x;
   if (direct.distance < threshold) {
-    EXPECT_TRUE(v.by_mpfr) << std::hexfloat << x;
+    EXPECT_TRUE(v.byMpfr) << std::hexfloat << x;
     EXPECT_EQ(v.distance, direct.distance) << std::hexfloat << x;
     return true;
   }
@@ -84,14 +84,14 @@ TEST(Reference, AgreesWithMpfrOnEveryArgumentOfHardRuns) {
     const Binade binade = *FindBinade(c.fn, c.sign, c.exponent);
     Reference reference(c.fn, c.sign, c.exponent, binade.method, c.threshold);
     std::vector<ReferenceValue> values(kCount);
-    reference.Compute(c.m_begin, kCount, values.data());
+    reference.Compute(c.mBegin, kCount, values.data());
     int differences = 0;
     std::uint64_t by_mpfr = 0;
     int candidates = 0;
     for (std::size_t i = 0; i < kCount; ++i) {
-      const double x = Argument(c.sign, c.exponent, c.m_begin + i);
+      const double x = Argument(c.sign, c.exponent, c.mBegin + i);
       candidates += ExpectAsMpfr(c.fn, x, values[i], c.threshold, differences) ? 1 : 0;
-      by_mpfr += values[i].by_mpfr ? 1U : 0U;
+      by_mpfr += values[i].byMpfr ? 1U : 0U;
     }
     if (binade.method == Method::kRotation) {
       EXPECT_LT(by_mpfr, kCount / 50);  // the rotation decides nearly all
@@ -132,7 +132,7 @@ TEST(Reference, BlocksGiveTheValuesOfOneCall) {
     int sign;
     int exponent;
     Method method;
-    std::uint64_t m_begin;
+    std::uint64_t mBegin;
     std::size_t count, block;
   };
   constexpr std::size_t kRun = Rotation::kRunLength;
@@ -156,10 +156,10 @@ TEST(Reference, BlocksGiveTheValuesOfOneCall) {
     SCOPED_TRACE(c.name);
     Reference whole(c.fn, c.sign, c.exponent, c.method, 0x1p-30);
     std::vector<ReferenceValue> expected(c.count);
-    whole.Compute(c.m_begin, c.count, expected.data());
+    whole.Compute(c.mBegin, c.count, expected.data());
 
     Reference blocked(c.fn, c.sign, c.exponent, c.method, 0x1p-30);
-    blocked.Begin(c.m_begin, c.count);
+    blocked.Begin(c.mBegin, c.count);
     std::vector<ReferenceValue> block(c.block);
     std::size_t at = 0;
     for (std::size_t n; (n = static_cast<std::size_t>(blocked.Next(c.block, block.data()))) > 0; at += n) {
@@ -169,7 +169,7 @@ TEST(Reference, BlocksGiveTheValuesOfOneCall) {
         const ReferenceValue& got = block[i];
         ASSERT_TRUE(std::bit_cast<std::uint64_t>(got.want) == std::bit_cast<std::uint64_t>(want.want) &&
                     std::bit_cast<std::uint64_t>(got.distance) == std::bit_cast<std::uint64_t>(want.distance) &&
-                    got.by_mpfr == want.by_mpfr)
+                    got.byMpfr == want.byMpfr)
             << "argument " << at + i << std::hexfloat << ": " << got.want << " d " << got.distance << ", one call "
             << want.want << " d " << want.distance;
       }

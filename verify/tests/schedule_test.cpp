@@ -52,7 +52,7 @@ TEST(UnitSource, GivesEveryUnitOfTheDomainOnceCostliestKindFirst) {
   std::uint64_t last_per_argument = ~std::uint64_t{0};
   for (std::optional<Unit> u; (u = source.Next());) {
     EXPECT_TRUE(given.insert(*u).second) << UnitName(*u);
-    const std::uint64_t arguments = RangeOf(*u, kSliceBits)->m_end - RangeOf(*u, kSliceBits)->m_begin;
+    const std::uint64_t arguments = RangeOf(*u, kSliceBits)->mEnd - RangeOf(*u, kSliceBits)->mBegin;
     const std::uint64_t per_argument = ExpectedCost(*u, kSliceBits) / arguments;
     EXPECT_LE(per_argument, last_per_argument) << UnitName(*u);
     last_per_argument = per_argument;

@@ -117,8 +117,9 @@ TEST(Measure, EqualSamplesLengthenEveryBatchToTheLongestSample) {
 // The log of the rounds alone, one word per round: the arithmetics in the
 // order they ran, each once.
 std::vector<std::string> Rounds(const std::string& log, int rounds) {
-  // Warm-up and calibration: a: 1 + 1 + 10, b: 1 + 1 + 6, c: 1 + 1.
-  std::string rest = log.substr(12 + 8 + 2);
+  // Warm-up, calibration and its three confirming trials: a: 1 + 1 + 10 +
+  // 30, b: 1 + 1 + 6 + 18, c: 1 + 1 + 3.
+  std::string rest = log.substr(42 + 26 + 5);
   std::vector<std::string> words;
   const std::size_t runsPerRound = 10 + 6 + 1;
   for (int r = 0; r < rounds; ++r) {
@@ -187,9 +188,9 @@ TEST(Measure, RoundsGoOnUntilBothTheCountAndTheTimeAreReached) {
 
 TEST(Measure, AClockThatStepsBackCountsAsNoTimePassed) {
   Bench bench;
-  // The warm-up and the calibration take 3 + 11 + 7 + 1 passes; the clock
+  // The warm-up and the calibration take 42 + 26 + 5 passes; the clock
   // goes 1 ms back in the first round's first sample, after its start.
-  bench.clock.StepBackAt(23, 1ms);
+  bench.clock.StepBackAt(74, 1ms);
   const Measurement m = bench.Run(Plan());
   EXPECT_EQ(m.clockStepsBack, 1) << "one step back, however many readings it takes to catch up";
   std::size_t zeros = 0;
@@ -200,6 +201,130 @@ TEST(Measure, AClockThatStepsBackCountsAsNoTimePassed) {
     }
   }
   EXPECT_GE(zeros, 1U) << "the sample across the step is no time";
+}
+
+// One pass of `a` that lasts `extra` longer than its cost, as if the
+// thread had been interrupted in it.
+class InterruptedArithmetic final : public Arithmetic {
+ public:
+  InterruptedArithmetic(FakeClock& clock, int slowPass, std::chrono::nanoseconds extra)
+      : clock_(clock), slowPass_(slowPass), extra_(extra) {}
+  std::string Name() const override { return "a"; }
+  int PrecisionBits() const override { return 1; }
+  void RunPass(std::int32_t) override { clock_.Advance(++passes_ == slowPass_ ? 100ns + extra_ : 100ns); }
+  Accuracy LastAccuracy(std::int32_t) const override { return {}; }
+  std::vector<double> ErrorTrajectory(std::int32_t, std::size_t) const override { return {}; }
+
+ private:
+  FakeClock& clock_;
+  int slowPass_;
+  std::chrono::nanoseconds extra_;
+  int passes_ = 0;
+};
+
+TEST(Measure, OneInterruptedCalibrationTrialDoesNotShortenTheSamples) {
+  // The second pass (the first trial of one run) takes 1 us longer, which
+  // alone would make one run a sample; the median of the trials does not
+  // believe it. Without the trials the batch would be 1, 100 ns a sample.
+  FakeClock clock;
+  InterruptedArithmetic a(clock, 2, 1000ns);
+  Progress progress{false, {}, 1s};
+  const Measurement m = Measure({&a}, Plan(), clock, nullptr, progress);
+  ASSERT_EQ(m.arithmetics.size(), 1U);
+  EXPECT_GE(static_cast<double>(m.arithmetics[0].batch) * 100, 1000) << "every sample at least the minimum";
+  EXPECT_EQ(m.arithmetics[0].calibratedPassNs, 100);
+}
+
+// The thread's CPU time follows the fake clock, but in the samples listed
+// it runs only half the wall time, or is switched out.
+class FakeThreadUsage final : public ThreadUsageClock {
+ public:
+  explicit FakeThreadUsage(FakeClock& clock) : clock_(clock) {}
+  ThreadUsage Now() override {
+    const std::int64_t wall = std::chrono::duration_cast<std::chrono::nanoseconds>(clock_.Now().time_since_epoch()).count();
+    const bool closing = reads_++ % 2 == 1;
+    if (closing && halved_ > 0) {
+      --halved_;
+      lost_ += (wall - last_) / 2;
+    }
+    if (closing && switchedOut_ > 0) {
+      --switchedOut_;
+      ++switches_;
+    }
+    last_ = wall;
+    return {wall - lost_, switches_};
+  }
+  int halved_ = 0;
+  int switchedOut_ = 0;
+
+ private:
+  FakeClock& clock_;
+  std::int64_t lost_ = 0;
+  std::int64_t switches_ = 0;
+  std::int64_t last_ = 0;
+  long reads_ = 0;
+};
+
+TEST(Measure, ASampleThatSharedItsProcessorIsCountedAndItsCpuTimeKept) {
+  const struct {
+    int halved, switchedOut;
+    std::int64_t contended;
+    const char* why;
+  } cases[] = {
+      {0, 0, 0, "CPU time equal to the wall time, no switch: none"},
+      {2, 0, 2, "two samples with half the wall time on the processor"},
+      {0, 3, 3, "three samples switched out"},
+  };
+  for (const auto& c : cases) {
+    Bench bench;
+    FakeThreadUsage usage(bench.clock);
+    usage.halved_ = c.halved;
+    usage.switchedOut_ = c.switchedOut;
+    const Measurement m = Measure({&bench.a}, Plan(), bench.clock, nullptr, bench.progress, nullptr, &usage);
+    ASSERT_EQ(m.arithmetics[0].cpuPassNs.size(), 5U) << c.why;
+    EXPECT_EQ(m.arithmetics[0].contended, c.contended) << c.why;
+    EXPECT_EQ(m.arithmetics[0].cpuPassNs[0], c.halved > 0 ? 50 : 100) << c.why;
+    EXPECT_EQ(m.arithmetics[0].cpuPassNs[4], 100) << c.why;
+  }
+}
+
+// A clock that never moves at all.
+class StoppedClock final : public SuiteClock {
+ public:
+  TimePoint Now() override { return TimePoint{} + std::chrono::hours(1); }
+};
+
+class CountingArithmetic final : public Arithmetic {
+ public:
+  std::string Name() const override { return "a"; }
+  int PrecisionBits() const override { return 1; }
+  void RunPass(std::int32_t) override { ++passes; }
+  Accuracy LastAccuracy(std::int32_t) const override { return {}; }
+  std::vector<double> ErrorTrajectory(std::int32_t, std::size_t) const override { return {}; }
+  long passes = 0;
+};
+
+TEST(Measure, AClockThatNeverMovesStopsTheRoundsAndIsReported) {
+  StoppedClock clock;
+  CountingArithmetic a;
+  Progress progress{false, {}, 1s};
+  MeasurementPlan plan = Plan();
+  plan.minSeconds = 1;
+  plan.maxRounds = 1000000;
+  const Measurement m = Measure({&a}, plan, clock, nullptr, progress);
+  EXPECT_TRUE(m.clockStalled);
+  EXPECT_LE(m.rounds, kStalledClockRounds) << "not the million rounds asked for";
+  EXPECT_LT(a.passes, 1000000) << "nor a calibration grown to the cap";
+
+  // Calibrated on a clock that moves, then an hour back for good: no
+  // reading passes the latest again.
+  Bench bench;
+  bench.clock.StepBackAt(74, 1h);
+  const Measurement frozen = bench.Run(plan);
+  EXPECT_TRUE(frozen.clockStalled);
+  EXPECT_EQ(frozen.rounds, kStalledClockRounds);
+  Bench moving;
+  EXPECT_FALSE(moving.Run(Plan()).clockStalled);
 }
 
 // Writes each move into the bench's log, "@N", and the restore as "@*".

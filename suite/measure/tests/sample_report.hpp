@@ -45,7 +45,7 @@ inline SuiteReport SampleReport() {
   first.name = "double";
   first.precisionBits = 53;
   first.accuracy = {"2501.0000000015821", 1.5820660337340087e-09, 6.3257338413994745e-13, 40.5};
-  first.samplesNs = {197000, 197100, 197200, 197300, 197180, 197400, 197500, 197600, 196990};
+  first.samplesNs = {197300, 197000, 197500, 197100, 197600, 197200, 196990, 197400, 197180};
   first.time = Summarize(first.samplesNs);
   first.nanosecondsPerIteration = first.time.median / 2500;
   first.ratioToDouble = RatioEstimate{1, {1, 1}};

@@ -59,16 +59,61 @@ TEST(MedianIntervalRank, IsTheWidestRankCoveringTheMedianWithNinetyFivePercent) 
 }
 
 TEST(Summarize, MedianIntervalIsTheOrderStatisticsOfThatRank) {
-  std::vector<double> samples;
-  for (int i = 15; i >= 1; --i) {
-    samples.push_back(i * 10.0);
-  }
+  // Taken in an order with no likeness of neighbours (r1 < 0).
+  const std::vector<double> samples = {150, 30, 120, 60, 90, 10, 140, 40, 110, 70, 130, 20, 100, 50, 80};
   const Interval interval = Summarize(samples).medianInterval;
   EXPECT_EQ(interval.low, 40) << "x(4) of 15";
   EXPECT_EQ(interval.high, 120) << "x(12) of 15";
   const Interval few = Summarize({5, 1, 3}).medianInterval;
   EXPECT_EQ(few.low, 1) << "too few for 95 %: the whole range";
   EXPECT_EQ(few.high, 5);
+}
+
+TEST(Summarize, AlikeNeighboursWidenTheMediansInterval) {
+  // The same 40 values in two orders: alternating, and as two slow drifts
+  // (r1 about 0.8, about 4 effective samples: the whole range but little).
+  std::vector<double> alternating;
+  std::vector<double> drifting;
+  for (int i = 0; i < 40; ++i) {
+    alternating.push_back(i % 2 == 0 ? 100 + i : 200 - i);
+    drifting.push_back(i < 20 ? 100 + 2 * i : 200 - 2 * (i - 20) - 1);
+  }
+  const SampleStatistics plain = Summarize(alternating);
+  const SampleStatistics dependent = Summarize(drifting);
+  EXPECT_LT(plain.lagOneAutocorrelation, 0);
+  EXPECT_EQ(plain.effectiveCount, 40);
+  EXPECT_GT(dependent.lagOneAutocorrelation, 0.8);
+  EXPECT_LT(dependent.effectiveCount, 5);
+  EXPECT_EQ(plain.median, dependent.median);
+  EXPECT_LT(dependent.medianInterval.low, plain.medianInterval.low);
+  EXPECT_GT(dependent.medianInterval.high, plain.medianInterval.high);
+}
+
+TEST(StudentT975, MatchesTheTableAndTendsToTheNormal) {
+  const struct {
+    double degrees, t;
+  } cases[] = {{1, 12.706}, {2.9, 4.303}, {5, 2.571}, {30, 2.042}, {60, 2.000}, {1000, 1.962}};
+  for (const auto& c : cases) {
+    EXPECT_NEAR(StudentT975(c.degrees), c.t, 2e-3) << c.degrees;
+  }
+}
+
+TEST(BlockResample, TakesRunsOfNeighbours) {
+  std::vector<double> series(20);
+  for (std::size_t i = 0; i < series.size(); ++i) {
+    series[i] = static_cast<double>(i);
+  }
+  SuiteRandom random(3);
+  std::vector<double> drawn;
+  BlockResample(series, 5, drawn, random);
+  ASSERT_EQ(drawn.size(), 20U);
+  for (std::size_t i = 0; i < 20; i += 5) {
+    for (std::size_t k = 1; k < 5; ++k) {
+      EXPECT_EQ(drawn[i + k], drawn[i] + static_cast<double>(k)) << "block at " << i;
+    }
+  }
+  EXPECT_EQ(BlockLength(40, 0), 1U);
+  EXPECT_EQ(BlockLength(40, 0.5), 3U) << "40 over 13.3 effective";
 }
 
 TEST(PairedRatio, FormsTheRatioPerRound) {

@@ -41,12 +41,41 @@ TEST(DecideWarnings, NamesEachNoiseFromItsOwnCondition) {
       {"the ratio's interval beyond 2 %",
        [](SuiteReport& r) { r.results[1].ratioToDouble = RatioEstimate{2.0, {1.9, 2.02}}; },
        {WarningKind::WideInterval}},
-      {"a sample beyond the fences",
+      {"one sample of ten beyond the fences, the median unmoved",
        [](SuiteReport& r) {
          r.results[1].samplesNs.push_back(1600);
          Resummarize(r.results[1]);
        },
-       {WarningKind::Outliers}},
+       {}},
+      {"three of twelve beyond the fences: over a fifth (and reached by the interval)",
+       [](SuiteReport& r) {
+         r.results[1].samplesNs.insert(r.results[1].samplesNs.begin() + 3, 1600);
+         r.results[1].samplesNs.insert(r.results[1].samplesNs.begin() + 7, 1620);
+         r.results[1].samplesNs.push_back(1650);
+         Resummarize(r.results[1]);
+       },
+       {WarningKind::WideInterval, WarningKind::Outliers}},
+      {"samples short of the minimum asked",
+       [](SuiteReport& r) { r.minSampleNs = 2e6; },
+       {WarningKind::ShortSamples}},
+      {"a quarter of the samples contended",
+       [](SuiteReport& r) {
+         for (ArithmeticResult& result : r.results) {
+           result.cpuSamplesNs = result.samplesNs;
+         }
+         r.results[0].contended = 5;
+       },
+       {WarningKind::Contended}},
+      {"four contended samples of eighteen",
+       [](SuiteReport& r) {
+         for (ArithmeticResult& result : r.results) {
+           result.cpuSamplesNs = result.samplesNs;
+         }
+         r.results[0].contended = 4;
+       },
+       {}},
+      {"a drift within the run", [](SuiteReport& r) { r.results[1].trend = -0.03; }, {WarningKind::Trend}},
+      {"a clock that never advanced", [](SuiteReport& r) { r.clockStalled = true; }, {WarningKind::ClockBackwards}},
       {"samples shorter than 1000 clock steps",
        [](SuiteReport& r) { r.clockResolutionNs = 1000; },
        {WarningKind::ShortSamples}},

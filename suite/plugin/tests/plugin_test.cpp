@@ -66,7 +66,8 @@ const json& ResultNamed(const json& report, const std::string& name) {
 json Figures(json result) {
   for (const char* field : {"arithmetic", "batch", "pass_ns", "ns_per_iteration", "ratio_to_double",
                             "ratio_to_double_low", "ratio_to_double_high", "cycles_per_iteration",
-                            "instructions_per_iteration", "samples_ns"}) {
+                            "instructions_per_iteration", "samples_ns", "cpu_samples_ns", "contended",
+                            "sample_ns_min", "sample_ns_median"}) {
     result.erase(field);
   }
   return result;

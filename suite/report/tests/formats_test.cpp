@@ -164,12 +164,30 @@ TEST(FormatGbenchJson, OneRowPerSampleAndTheAggregatesGoogleBenchmarkWrites) {
   EXPECT_EQ(rows[0]["name"], "kluven_suite/double");
   EXPECT_EQ(rows[0]["run_type"], "iteration");
   EXPECT_EQ(rows[0]["repetition_index"], 0);
-  EXPECT_EQ(rows[0]["real_time"], 197.0);
+  EXPECT_EQ(rows[0]["real_time"], 197.3);
   EXPECT_EQ(rows[0]["time_unit"], "us");
   EXPECT_EQ(rows[10]["name"], "kluven_suite/double_median");
   EXPECT_EQ(rows[10]["aggregate_name"], "median");
   EXPECT_EQ(rows[10]["real_time"], 197.2);
   EXPECT_EQ(rows[13]["iterations"], 20) << "the batch";
+  EXPECT_EQ(rows[0]["cpu_time"], rows[0]["real_time"]) << "no CPU time read: the wall time";
+  EXPECT_EQ(json["context"]["cpu_scaling_enabled"], false) << "governor performance";
+}
+
+TEST(FormatGbenchJson, CpuTimeIsTheMeasuredOneAndAnUnknownGovernorIsLeftOut) {
+  SuiteReport report = SampleReport();
+  report.timeUnit = TimeUnit::Nanoseconds;
+  report.host.governor.reset();
+  for (ArithmeticResult& r : report.results) {
+    for (const double t : r.samplesNs) {
+      r.cpuSamplesNs.push_back(t / 2);
+    }
+  }
+  const nlohmann::json json = nlohmann::json::parse(FormatGbenchJson(report));
+  EXPECT_FALSE(json["context"].contains("cpu_scaling_enabled"));
+  const nlohmann::json& rows = json["benchmarks"];
+  EXPECT_EQ(rows[0]["cpu_time"], report.results[0].samplesNs[0] / 2);
+  EXPECT_EQ(rows[10]["cpu_time"], 197200.0 / 2) << "the median of the CPU times";
 }
 #endif
 
