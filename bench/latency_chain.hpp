@@ -38,4 +38,25 @@ void RunChain(benchmark::State& state, const std::vector<double>& arguments, boo
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(n));
 }
 
+// Over arguments whose chain steps cannot be exact (results spread over many
+// binades): x = a_(i+1) + 0 * F(x), which is a_(i+1) exactly for a finite
+// F(x) but still waits for it (the compiler may not fold 0 * F(x): F(x) could
+// be infinite). The multiply and add cost both functions alike, a few cycles
+// more per call than RunChain's one add.
+template <double (*Function)(double)>
+void RunChainThrough(benchmark::State& state, const std::vector<double>& arguments) {
+  const std::size_t n = arguments.size();
+  double x = arguments[0];
+  for (auto _ : state) {
+    for (std::size_t i = 1; i <= n; ++i) {
+      x = arguments[i % n] + 0.0 * Function(x);
+    }
+  }
+  benchmark::DoNotOptimize(x);
+  if (x != arguments[0]) {
+    state.SkipWithError("the chain leaves the arguments");
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(n));
+}
+
 }  // namespace kluven_bench

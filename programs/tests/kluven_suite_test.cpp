@@ -464,6 +464,9 @@ TEST(KluvenSuiteCompare, AVerdictPerArithmeticAndStatusThreeOnASlowdownWhenAsked
 }
 
 TEST(KluvenSuiteProcesses, PooledAndHeadToHeadWithAScriptThatRunsAnotherBuild) {
+  if (kluven::testing::UnderEmulator()) {
+    GTEST_SKIP() << "under an emulator the suite cannot start programs of its own target";
+  }
   ScopedTempFolder folder;
   const RunResult pooled = RunSuite(Quick({"--processes", "3", "--format", "json"}));
   ASSERT_EQ(pooled.exitStatus, 0) << pooled.standardError;

@@ -85,7 +85,10 @@ void Drain(pid_t child, const RunOptions& options, int out, int err, int master,
 }
 
 // A cross build's programs run under the emulator that runs its tests.
-#ifndef KLUVEN_PROGRAM_EMULATOR
+#ifdef KLUVEN_PROGRAM_EMULATOR
+constexpr bool kUnderEmulator = true;
+#else
+constexpr bool kUnderEmulator = false;
 #define KLUVEN_PROGRAM_EMULATOR
 #endif
 std::vector<char*> CommandLine(const std::string& path, const std::vector<std::string>& arguments) {
@@ -116,6 +119,8 @@ std::vector<char*> Environment(const std::vector<std::string>& more) {
 }
 
 }  // namespace
+
+bool UnderEmulator() { return kUnderEmulator; }
 
 RunResult RunProgram(const std::string& path, const RunOptions& options) {
   RunResult result;

@@ -52,4 +52,9 @@ struct RunResult {
 
 RunResult RunProgram(const std::string& path, const RunOptions& options = {});
 
+// Whether the programs run under a cross build's emulator. A program there
+// cannot start a program of its own target (qemu-user without binfmt runs
+// only what it is handed), so kluven_suite's child processes fail to start.
+bool UnderEmulator();
+
 }  // namespace kluven::testing

@@ -114,10 +114,10 @@ def main():
         f"inline constexpr double kLn2Lo = {hex_double(ln2[2])};",
         "",
         "// c of interval i: z c - 1 is exact for a 40-bit z.",
-        f"inline constexpr float kLnInverse[{INTERVALS}] = {{",
+        f"inline constexpr double kLnInverse[{INTERVALS}] = {{",
     ]
     for i in range(0, INTERVALS, 4):
-        lines.append("    " + " ".join(f"{hex_double(e[0])}f," for e in entries[i : i + 4]))
+        lines.append("    " + " ".join(f"{hex_double(e[0])}," for e in entries[i : i + 4]))
     lines += ["};", "", "// -ln c of interval i as hi + mid + lo.", f"inline constexpr LnTableEntry kLnTable[{INTERVALS}] = {{"]
     for e in entries:
         lines.append(f"    {{{hex_double(e[1])}, {hex_double(e[2])}, {hex_double(e[3])}}},")

@@ -73,6 +73,18 @@ int GridIndex(double t) { return static_cast<int>(t * kGridSteps + 0.5); }
 
 double WithSignOf(double x, double magnitude) { return x < 0 ? -magnitude : magnitude; }
 
+// The same for a rounded result (positive) and x beyond the tiny arguments
+// (not zero): x's sign bit put on, two bitwise operations where Clang's and
+// AVX's compare and select of WithSignOf wait on the chain (GCC without AVX
+// branches instead, which is cheaper still when predicted).
+double WithSignBitOf(double x, double rounded) {
+#if defined(__GNUC__) && !defined(__clang__) && !defined(__AVX__)
+  return WithSignOf(x, rounded);
+#else
+  return std::copysign(rounded, x);
+#endif
+}
+
 DoubleDouble Negate(DoubleDouble a) { return {-a.hi, -a.lo}; }
 
 }  // namespace
@@ -151,7 +163,7 @@ auto FastArctanOf(double a, Inverted inverted, Direct direct) {
         if (!RoundIfFarFromBoundary(y, kInvertedMargin, rounded)) {
           return false;
         }
-        out = WithSignOf(x, rounded);
+        out = WithSignBitOf(x, rounded);
         return true;
       },
       [x, &out](double hi, double lo) {
@@ -159,7 +171,7 @@ auto FastArctanOf(double a, Inverted inverted, Direct direct) {
         if (!RoundIfDecided(hi, lo, kFastError * hi, rounded)) {
           return false;
         }
-        out = WithSignOf(x, rounded);
+        out = WithSignBitOf(x, rounded);
         return true;
       });
 }

@@ -46,6 +46,8 @@ namespace {
 // The bits of 0.6875: x's bits minus these have k in the exponent field and
 // the interval in the top 7 fraction bits.
 constexpr std::uint64_t kLnOffset = 0x3FE6000000000000U;
+constexpr double kIntegerShifter = 0x1.8p52;
+constexpr std::uint64_t kIntegerShifterBits = std::bit_cast<std::uint64_t>(kIntegerShifter);
 
 struct LnReduction {
   double k;
@@ -59,7 +61,16 @@ struct LnReduction {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
   const std::uint64_t shifted = bits - kLnOffset;
   const auto index = static_cast<unsigned>((shifted >> 45) & 127U);
-  const double k = static_cast<double>(std::bit_cast<std::int64_t>(shifted) >> 52);  // arithmetic shift
+  const std::int64_t exponent = std::bit_cast<std::int64_t>(shifted) >> 52;  // arithmetic shift
+#if defined(__clang__)
+  // k as 1.5 2^52 + k less 1.5 2^52 (both exact, |k| <= 150): the conversion
+  // from an integer merges into its destination register, and Clang leaves
+  // that register's last writer (a call before) as a false dependency, which
+  // halved ln's throughput. GCC clears the register first.
+  const double k = std::bit_cast<double>(kIntegerShifterBits + static_cast<std::uint64_t>(exponent)) - kIntegerShifter;
+#else
+  const double k = static_cast<double>(exponent);
+#endif
   const double z = std::bit_cast<double>(bits - (shifted & 0xFFF0000000000000U));
   const double c = kLnInverse[index];
   const LnTableEntry& t = kLnTable[index];

@@ -66,17 +66,31 @@ alignas(16) inline constexpr std::uint64_t kFortyBitMask[2] = {~std::uint64_t{0x
   // Under AVX, GCC makes the handover below a vmovsd merge into a fresh
   // register (a shuffle on the chain; SSE's movapd costs nothing). The
   // three-operand forms read y where it is and need no copy.
-  __m128i rounded;
+  double rounded;
   __asm__("vpaddq %[half], %[y], %[r]\n\tvpand %[mask], %[r], %[r]"
           : [r] "=&x"(rounded)
           : [y] "x"(y), [half] "m"(kHalfFortyBitUlp), [mask] "m"(kFortyBitMask));
-  return _mm_cvtsd_f64(_mm_castsi128_pd(rounded));
+  return rounded;
 #elif defined(__SSE2__)
   const __m128i bits = BitsInVectorRegister(y);
   const __m128i rounded = _mm_and_si128(_mm_add_epi64(bits, _mm_set1_epi64x(0x1000)), _mm_set1_epi64x(~0x1FFFLL));
   return _mm_cvtsd_f64(_mm_castsi128_pd(rounded));
 #else
   return std::bit_cast<double>((std::bit_cast<std::uint64_t>(y) + 0x1000U) & ~std::uint64_t{0x1FFF});
+#endif
+}
+
+// -v when `negate`, else v (the same bits as `negate ? -v : v`). Clang with
+// AVX-512 makes the ternary a masked merge on the chain (about 4 ns more per
+// sin and cos in the kernel); there an XOR with a sign mask chosen from the
+// flag, one operation on v's register. Elsewhere the ternary stays a branch,
+// which costs nothing when predicted (the XOR would cost a cycle or two).
+[[gnu::always_inline]] inline double NegatedIf(double v, bool negate) {
+#if defined(__clang__) && defined(__AVX512F__)
+  const __m128d sign = _mm_castsi128_pd(_mm_set_epi64x(0, static_cast<std::int64_t>(static_cast<std::uint64_t>(negate) << 63)));
+  return _mm_cvtsd_f64(_mm_xor_pd(_mm_set_sd(v), sign));
+#else
+  return negate ? -v : v;
 #endif
 }
 

@@ -91,11 +91,6 @@ struct QuadrantValue {
   return {(quadrant & 2U) != 0 ? DoubleDouble{-y.hi, -y.lo} : y, relativeError};
 }
 
-[[gnu::always_inline]] inline QuadrantValue FastSinOfQuadrant(std::uint32_t quadrant, DoubleDouble r) {
-  return (quadrant & 1U) != 0 ? Oriented(quadrant, FastCosOf(r), kFastCosError)
-                              : Oriented(quadrant, FastSinOf(r), kFastSinError);
-}
-
 inline QuadrantValue AccurateSinOfQuadrant(std::uint32_t quadrant, DoubleDouble r) {
   return (quadrant & 1U) != 0 ? Oriented(quadrant, AccurateCosOf(r), kAccurateCosError)
                               : Oriented(quadrant, AccurateSinOf(r), kAccurateSinError);
@@ -112,8 +107,9 @@ inline QuadrantValue AccurateSinOfQuadrant(std::uint32_t quadrant, DoubleDouble 
   // value, off the critical path. sin and cos move by at most a.err with r.
   const double scale = (quadrant & 1U) != 0 ? kFastCosError : kFastSinError * std::fabs(a.r.hi);
   const double err = scale * 1.01 + a.err + std::fabs(a.r.lo) * kFastCorrectionError;
-  const DoubleDouble y = FastSinOfQuadrant(quadrant, a.r).y;
-  return {negative ? -y.hi : y.hi, negative ? -y.lo : y.lo, err};
+  const DoubleDouble y = (quadrant & 1U) != 0 ? FastCosOf(a.r) : FastSinOf(a.r);
+  const bool negate = ((quadrant & 2U) != 0) != negative;
+  return {NegatedIf(y.hi, negate), NegatedIf(y.lo, negate), err};
 }
 
 [[gnu::always_inline]] inline bool FastSinOfReduced(const ReducedArgument& a, std::uint32_t shift, bool negative, double& out) {

@@ -31,6 +31,13 @@ std::string TestPlugin(const std::string& name) {
 }
 
 RunResult RunSuite(std::vector<std::string> arguments) {
+  // Under an emulator the suite cannot start its child processes, so the
+  // timing runs there stay in one process; natively they run as users run them.
+  const bool steps = std::find(arguments.begin(), arguments.end(), "--steps") != arguments.end();
+  const bool processes = std::find(arguments.begin(), arguments.end(), "--processes") != arguments.end();
+  if (kluven::testing::UnderEmulator() && !steps && !processes) {
+    arguments.insert(arguments.end(), {"--processes", "1"});
+  }
   RunOptions options;
   options.arguments = std::move(arguments);
   return RunProgram(KLUVEN_SUITE_PATH, options);
