@@ -3,6 +3,7 @@
 // a plugin's fault ends the run as a built-in one's does, a wrong function
 // shows in its own step only, and a plugin's rows in every format.
 #include "run_program.hpp"
+#include "scoped_temp.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -22,6 +23,7 @@ namespace {
 
 using kluven::testing::RunOptions;
 using kluven::testing::RunProgram;
+using kluven::testing::ScopedTempFolder;
 using kluven::testing::RunResult;
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -136,7 +138,8 @@ TEST(BadPlugins, AreRefusedWithOneLineAndNothingWritten) {
                                      ? c.problem
                                      : "plugin '" + c.path + "' " + c.problem;
     for (const std::string mode : {"json", "steps"}) {
-      const fs::path output = fs::temp_directory_path() / ("kluven-plugin-" + std::to_string(getpid()) + ".json");
+      const ScopedTempFolder folder;
+      const fs::path output = folder.path() / "report.json";
       std::vector<std::string> arguments = {"--arith", "plugin:" + c.path, "--iterations", "10", "--output",
                                             output.string()};
       if (mode == "steps") {
@@ -297,13 +300,13 @@ TEST(PluginRows, AreInEveryFormatAndSayTheyCameThroughTheInterface) {
   EXPECT_TRUE(named);
 
   // A saved report with plugin rows is a baseline like any other.
-  const fs::path baseline = fs::temp_directory_path() / ("kluven-plugin-baseline-" + std::to_string(getpid()) + ".json");
+  const ScopedTempFolder folder;
+  const fs::path baseline = folder.path() / "baseline.json";
   {
     std::ofstream(baseline) << Timed(list, "json").standardOutput;
   }
   const RunResult compared = RunSuite({"--arith", list, "--iterations", "100", "--passes", "2", "--warmup", "0",
                                        "--min-time", "0", "--quiet", "--format", "json", "--compare", baseline.string()});
-  fs::remove(baseline);
   const json comparisons = Parsed(compared).at("comparison").at("results");
   ASSERT_EQ(comparisons.size(), 2U) << compared.standardOutput;
   EXPECT_EQ(comparisons[1].at("arithmetic"), "test-double");
