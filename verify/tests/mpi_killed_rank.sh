@@ -6,6 +6,7 @@
 # --enable-recovery Open MPI ends the whole job when a rank dies.)
 #   mpi_killed_rank.sh KLUVEN_VERIFY MPIEXEC WORK
 set -euo pipefail
+source "$(dirname "$0")/wait_for_unit.sh"
 verify="$1" mpiexec="$2" work="$3"
 rm -rf "$work"
 mkdir -p "$work"
@@ -15,12 +16,7 @@ units='ln:+:0:0-511'
 "$mpiexec" "${flags[@]}" "$verify" --units "$units" --slice-bits 20 --unit-deadline 1 --grace 1 \
   --ledger "$work/ledger" --status "$work/status" >"$work/out" 2>"$work/err" &
 launcher=$!
-for ((i = 0; i < 6000; ++i)); do
-  if grep -q '"units_done":[1-9]' "$work/status" 2>/dev/null; then
-    break
-  fi
-  sleep 0.01
-done
+wait_for_unit "$work/status" || true
 victim=""
 for pid in $(pgrep -P "$launcher"); do
   if tr '\0' '\n' <"/proc/$pid/environ" | grep -qx 'OMPI_COMM_WORLD_RANK=2'; then

@@ -5,6 +5,7 @@
 # status 3 and a report that says it stopped early.
 #   mpi_sigterm.sh KLUVEN_VERIFY MPIEXEC WORK
 set -euo pipefail
+source "$(dirname "$0")/wait_for_unit.sh"
 verify="$1" mpiexec="$2" work="$3"
 rm -rf "$work"
 mkdir -p "$work"
@@ -13,14 +14,7 @@ flags=(-np 3 --oversubscribe)
 "$mpiexec" "${flags[@]}" "$verify" --units 'ln:+:0:*' --slice-bits 20 --ledger "$work/ledger" \
   --status "$work/status" >"$work/out" 2>"$work/err" &
 launcher=$!
-# Until a unit is recorded, however long that takes here.
-for ((i = 0; i < 6000; ++i)); do
-  if grep -q '"units_done":[1-9]' "$work/status" 2>/dev/null; then
-    break
-  fi
-  sleep 0.01
-done
-grep -q '"units_done":[1-9]' "$work/status" || { echo "no unit done: $(cat "$work/err")"; kill "$launcher"; exit 1; }
+wait_for_unit "$work/status" || { echo "no unit done: $(cat "$work/err")"; kill "$launcher"; exit 1; }
 kill -TERM $(pgrep -P "$launcher")
 status=0
 wait "$launcher" || status=$?
