@@ -7,8 +7,9 @@
 namespace kluven::posix {
 
 // False with errno set; the temporary file is removed then. A path that
-// names something other than a regular file (a terminal, a pipe,
-// /dev/stdout) is written in place.
+// opens to something other than a regular file (a terminal, a pipe,
+// /dev/stdout) is written in place; a symbolic link is followed, so the file
+// it names is replaced and the link stays.
 bool ReplaceFile(const std::string& path, const std::string& contents);
 
 // The folder that holds `path`, synced, so that a name made or renamed in it

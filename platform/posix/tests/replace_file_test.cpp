@@ -1,6 +1,6 @@
 // ReplaceFile: the name holds the whole new contents with the old file's
-// mode, nothing is left beside it, and what is not a regular file is
-// written in place.
+// mode, nothing is left beside it, a link stays a link to the new contents,
+// and what is not a regular file is written in place.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -12,15 +12,14 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "posix/replace_file.hpp"
+#include "scoped_temp.hpp"
 
 namespace {
 
-std::string Folder() {
-  std::string pattern = ::testing::TempDir() + "kluven_replace_XXXXXX";
-  return ::mkdtemp(pattern.data());
-}
+using kluven::testing::ScopedTempFolder;
 
 std::string Contents(const std::string& path) {
   std::ifstream file(path);
@@ -32,7 +31,8 @@ long Entries(const std::string& folder) {
 }
 
 TEST(ReplaceFile, WritesWholeKeepsTheModeAndLeavesNothingBeside) {
-  const std::string folder = Folder();
+  const ScopedTempFolder scoped;
+  const std::string folder = scoped.path().string();
   const std::string path = folder + "/report.json";
   ASSERT_TRUE(kluven::posix::ReplaceFile(path, "first\n"));
   EXPECT_EQ(Contents(path), "first\n");
@@ -61,9 +61,20 @@ TEST(ReplaceFile, WritesWholeKeepsTheModeAndLeavesNothingBeside) {
   ASSERT_EQ(::lstat(pipe.c_str(), &fifo), 0);
   EXPECT_TRUE(S_ISFIFO(fifo.st_mode));
   ::close(reader);
-  ::unlink(pipe.c_str());
-  ::unlink(path.c_str());
-  ::rmdir(folder.c_str());
+}
+
+TEST(ReplaceFile, FollowsALinkToTheFileItNames) {
+  const ScopedTempFolder folder;
+  const std::string file = folder / "report.json";
+  const std::string link = folder / "latest.json";
+  ASSERT_TRUE(kluven::posix::ReplaceFile(file, "first\n"));
+  ASSERT_EQ(::symlink("report.json", link.c_str()), 0);
+  ASSERT_TRUE(kluven::posix::ReplaceFile(link, "second\n"));
+  struct stat st {};
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was renamed over";
+  EXPECT_EQ(Contents(file), "second\n");
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"latest.json", "report.json"}));
 }
 
 }  // namespace
