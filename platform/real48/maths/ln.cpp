@@ -87,44 +87,47 @@ struct LnReduction {
   // interval off the centre, where |t.hi| >= |r|, checked by ln.py).
   const DoubleDouble head = FastTwoSum(w, r);
 
+  // The low parts: |k kLn2Mid| <= 2^-41.9 and |t.mid| <= 2^-46, so the sum
+  // m is rounded by at most 2^-94.8; the parts left out (k kLn2Lo, t.lo) are
+  // below 2^-94.9 + 2^-100. |m + head.lo| <= 2^-41.7 (|head.lo| <= 2^-47,
+  // half an ulp of a value below 2^7): rounding 2^-94.7. In the centre with
+  // k = 0, m and head.lo are 0, and so is `low`.
+  const double m = k * kLn2Mid + t.mid;
+  const double low = m + head.lo;
+
   // ln(1 + r) - r ~ c2 r^2 + ... + c7 r^7, as four terms that each wait for
-  // at most three multiplications after r:
-  //   p = (r^2 (c2 + c3 r) + r^4 (c4 + c5 r)) + ((c6 r^2) r^4 + ((c7 r) r^2) r^4).
-  // Approximation: |r + p - ln(1 + r)| <= 2^-60.7 |ln(1 + r)| (supnorm).
+  // at most three multiplications after r, with `low` joining the shortest
+  // of them so that it costs no sum on the chain:
+  //   p = (r^2 (c2 + c3 r) + (r^4 (c4 + c5 r) + low)) + ((c6 r^2) r^4 + ((c7 r) r^2) r^4).
+  // Approximation: |r + q - ln(1 + r)| <= 2^-60.7 |ln(1 + r)| (supnorm), q
+  // the polynomial's exact value.
   // Evaluation, |r| <= 2^-7, in units of u r^2: the pairs are within 0.506u
   // and 0.254u (|c2 + c3 r| in [0.497, 0.503], |c4 + c5 r| in [0.248,
   // 0.252]); r^2 (c2 + c3 r) within 3.02u of itself, 1.519; r^4 (c4 + c5 r)
   // within 5.03u, below 2^-14 r^2 0.252, and the two r^6, r^7 terms below
-  // 2^-28 r^2: 0.0001 together; the three sums, each below 0.504 r^2, 1.512.
-  // So p within 3.032 u r^2, and |ln(1 + r)| >= 0.996 |r|: 3.045 u |r| <
-  // 2^-58.39 |ln(1 + r)|. |p| <= 0.505 r^2 <= 2^-7.98 |ln(1 + r)|.
-  // Polynomial total: 2^-60.7 + 2^-58.39 < 2^-58.1 relative to ln(1 + r).
+  // 2^-28 r^2: 0.0001 together; the three sums, each below 0.504 r^2 + |low|,
+  // 1.512 u r^2 + 3u |low| < 1.512 u r^2 + 2^-93.1.
+  // So p within 3.032 u r^2 + 2^-93.1 of q + low, and |ln(1 + r)| >= 0.996 |r|:
+  // 3.045 u |r| < 2^-58.39 |ln(1 + r)|. |q| <= 0.505 r^2 <= 2^-7.98 |ln(1 + r)|.
+  // Polynomial: 2^-60.7 + 2^-58.39 < 2^-58.1 relative to ln(1 + r), plus
+  // 2^-93.1 absolute (0 in the centre with k = 0, where low = 0).
   const double r2 = r * r;
   const double r4 = r2 * r2;
-  const double low = r2 * (kLnFast[0] + kLnFast[1] * r) + r4 * (kLnFast[2] + kLnFast[3] * r);
+  const double pairs = r2 * (kLnFast[0] + kLnFast[1] * r) + (r4 * (kLnFast[2] + kLnFast[3] * r) + low);
   const double high = (kLnFast[4] * r2) * r4 + ((kLnFast[5] * r) * r2) * r4;
-  const double p = low + high;
-
-  // The low parts: |k kLn2Mid| <= 2^-41.9 and |t.mid| <= 2^-46, so the sum
-  // m is rounded by at most 2^-94.8; the parts left out (k kLn2Lo, t.lo) are
-  // below 2^-94.9 + 2^-100. |m + head.lo| <= 2^-41.7 (|head.lo| <= 2^-47,
-  // half an ulp of a value below 2^7): rounding 2^-94.7. |tail| <= 2^-14.98,
-  // below 2^-16.9 off the centre (|r| <= 2^-8): rounding 2^-67.98, resp.
-  // 2^-69.9. In the centre with k = 0, m, head.lo are 0 and tail = p exactly.
-  const double m = k * kLn2Mid + t.mid;
-  const double tail = (m + head.lo) + p;
-  // Exact: |tail| < |head.hi| (|p| <= 2^-7.98 |r| in the centre, |head.hi| >
-  // 2^-8.5 elsewhere).
-  const DoubleDouble y = FastTwoSum(head.hi, tail);
+  const double p = pairs + high;
+  // Exact: |p| <= 2^-14.98 + 2^-41.7 < |head.hi| (|q| <= 2^-7.98 |r| in the
+  // centre, |head.hi| > 2^-8.5 elsewhere).
+  const DoubleDouble y = FastTwoSum(head.hi, p);
 
   // Total, relative to ln x:
   //  centre, k = 0: the polynomial alone, 2^-58.1;
   //  off the centre: 2^-58.1 |ln(1 + r)| <= 2^-66.09 (|ln(1 + r)| <= 2^-7.99),
-  //    plus 2^-69.9 + 2^-92 of roundings and table, below 2^-65.99 absolute,
-  //    and |ln x| > 2^-8: 2^-57.99;
-  //  centre, k != 0: 2^-58.1 2^-6.99 + 2^-67.98 + 2^-92 < 2^-64.9 absolute,
-  //    and |ln x| >= 0.68: 2^-64.3.
-  // So 2^-57.99 |ln x| <= 2^-57.99 (1 + 2^-52) |y.hi|, below err = 2^-57 |y.hi|.
+  //    plus 2^-93.1 + 2^-94.7 of roundings and 2^-92 of the table, below
+  //    2^-66.08 absolute, and |ln x| > 2^-8: 2^-58.08;
+  //  centre, k != 0: 2^-58.1 2^-6.99 + 2^-91 < 2^-65 absolute, and
+  //    |ln x| >= 0.68: 2^-64.4.
+  // So 2^-58.08 |ln x| <= 2^-58.08 (1 + 2^-52) |y.hi|, below err = 2^-57 |y.hi|.
   return y;
 }
 
