@@ -58,8 +58,10 @@ constexpr std::uint64_t kDoubleSignBit = std::uint64_t{1} << 63;
 // (|k| |ln2/128 - kStepHi| <= 2^14.03 2^-46 adds 2^-32), hence fewer than 2^40
 // multiples of 2^-48: exact. When |x| < 2^-9, k = 0.
 struct Reduction {
-  double k;        // as a double, exact
-  double scale;    // 2^m, a normal double: |m| <= 130
+  double k;                   // as a double, exact
+  std::uint64_t scaleOffset;  // m in the exponent field (two's complement): adding it to a
+                              // normal double's bits multiplies by 2^m when the product is normal
+  double scale;               // 2^m, a normal double: |m| <= 130
   double tableHi;  // 2^(j/128) = tableHi + tableLo
   double tableLo;
   double headOfR;  // x - k kStepHi, exact
@@ -80,8 +82,9 @@ Reduction Reduce(double x) {
   const auto k = static_cast<std::int32_t>(static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(shifted)));
   const std::int32_t m = k >> kTableBits;  // floor(k / 128): arithmetic shift
   const auto j = static_cast<std::uint32_t>(k) & ((1U << kTableBits) - 1U);
-  const double scale = std::bit_cast<double>(static_cast<std::uint64_t>(m + 1023) << 52);
-  return {kd, scale, kExp2Table[j].hi, kExp2Table[j].lo, x - kd * kStepHi};
+  const std::uint64_t scaleOffset = static_cast<std::uint64_t>(static_cast<std::int64_t>(m)) << 52;
+  const double scale = std::bit_cast<double>(scaleOffset + std::bit_cast<std::uint64_t>(1.0));
+  return {kd, scaleOffset, scale, kExp2Table[j].hi, kExp2Table[j].lo, x - kd * kStepHi};
 }
 
 // The rounded result within the format: 2^127 and above overflow, below
@@ -110,21 +113,26 @@ bool IsSpecial(double x, double& out) {
   return false;
 }
 
-// The fast path's value: one double within kFastMargin ulps of exp(x).
-inline double FastValue(double x) {
+// The fast path's value, y 2^m, one double within kFastMargin ulps of exp(x).
+struct FastExp {
+  double y;                   // near 2^(j/128) exp(r), in [0.99, 2.01]
+  std::uint64_t scaleOffset;  // 2^m as Reduction has it
+};
+
+inline FastExp FastValue(double x) {
   const Reduction red = Reduce(x);
   // r = x - k ln2/128 - e, |e| <= 2^-62 (rounding of the subtraction, |r| <
   // 2^-8) + 2^-86 (rounding of k kStepMid, below 2^-32.1) + 2^-85.98 (the
   // omitted k kStepLo, below 2^14.03 2^-100.003): |e| < 2^-61.98, a relative
   // error of exp below 2^-61.98 (figures: tools/maths/comment_figures.py).
   const double r = red.headOfR - red.k * kStepMid;
-  // T (1 + r + r^2 q(r)) with T = 2^m 2^(j/128) = th + tl within 2^-107.14
+  // T (1 + r + r^2 q(r)) with T = 2^(j/128) = th + tl within 2^-107.14
   // relative (the table), q of degree 3 (relative error of 1 + r + r^2 q:
-  // 2^-65.36, Sollya). The scaling by 2^m
-  // is exact (the results and the table's low parts are normal doubles), so
-  // the account is relative to th, and every bit below the 40-bit
-  // significand is as without it. The sum is spread out so that each term
-  // waits for at most three multiplications after r:
+  // 2^-65.36, Sollya). The factor 2^m comes last, on the rounded result's
+  // bits (exact: every result is a normal double), so the table's load is
+  // all that the terms wait for besides r, and every bit below the 40-bit
+  // significand is as without the factor. The sum is spread out so that
+  // each term waits for at most three multiplications after r:
   //   th + (((tl + th r) + th r^2 (q0 + q1 r)) + th r^4 (q2 + q3 r)).
   // |r| < 2^-8.52, r^2 < 2^-17.04, r^4 < 2^-34.08.
   //  A = th r: rounding 2^-53 |A| <= 2^-61.52 th.
@@ -135,25 +143,32 @@ inline double FastValue(double x) {
   //  The three sums below the last, each below 2^-8.5 th: 2^-61.5 th each.
   //  tl p, left out: |tl| <= 2^-53 th, |p| < 2^-8.51: 2^-61.52 th.
   // Evaluation: 5 2^-61.5 + 2^-69.03 + 2^-89 < 2^-59.16 th.
-  const double th = red.tableHi * red.scale;
-  const double tl = red.tableLo * red.scale;
+  const double th = red.tableHi;
+  const double tl = red.tableLo;
   const double r2 = r * r;
   const double r4 = r2 * r2;
   const double a = kFastQ[0] + r * kFastQ[1];
   const double b = kFastQ[2] + r * kFastQ[3];
   const double tail = ((tl + th * r) + (th * r2) * a) + (th * r4) * b;
-  // Total, relative to exp(x) >= th (1 - 2^-8.52) / (1 + 2^-53):
-  // (2^-61.98 + 2^-65.36 + 2^-59.16 + 2^-107.14) 1.0028 < 2^-58.95. y is the last sum
-  // rounded (half an ulp; |tail| < th, exact scaling as above), and
-  // exp(x) < 2 ulp(y) 2^52, so |exp(x) - y| < (0.5 + 2^-5.95) ulp(y),
-  // below the one-ulp margin. The result may lie outside the format:
-  // callers check its range.
-  return th + tail;
+  // Total, relative to 2^(j/128) exp(r) >= th (1 - 2^-8.52) / (1 + 2^-53):
+  // (2^-61.98 + 2^-65.36 + 2^-59.16 + 2^-107.14) 1.0028 < 2^-58.95. y is the
+  // last sum rounded (half an ulp; |tail| < th), and 2^(j/128) exp(r) < 2
+  // ulp(y) 2^52, so it lies within (0.5 + 2^-5.95) ulp(y) of y, below the
+  // one-ulp margin; and exp(x) within as many ulps of y 2^m. The result may
+  // lie outside the format: callers check its range.
+  return {th + tail, red.scaleOffset};
 }
 
 constexpr std::uint64_t kFastMargin = 1;
 
-inline bool FastPath(double x, double& out) { return RoundIfFarFromBoundary(FastValue(x), kFastMargin, out); }
+inline bool FastPath(double x, double& out) {
+  const FastExp value = FastValue(x);
+  if (IsNearBoundary(value.y, kFastMargin)) {
+    return false;
+  }
+  out = RoundOffMidpointScaled(value.y, value.scaleOffset);
+  return true;
+}
 
 // 2^-41 < |x| <= 87: no special case, and the result is inside the format
 // (2^-125.6 < exp(x) < 2^125.6), so no range check. One unsigned comparison
@@ -179,7 +194,8 @@ bool ExpFast(double x, double& out) {
 }
 
 Unrounded ExpFastUnrounded(double x) {
-  const double y = FastValue(x);
+  const FastExp value = FastValue(x);
+  const double y = std::bit_cast<double>(std::bit_cast<std::uint64_t>(value.y) + value.scaleOffset);
   return {y, 0, static_cast<double>(kFastMargin) * UlpOfDouble(y)};
 }
 

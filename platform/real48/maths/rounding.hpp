@@ -68,7 +68,7 @@ alignas(16) inline constexpr std::uint64_t kFortyBitMask[2] = {~std::uint64_t{0x
   // three-operand forms read y where it is and need no copy.
   double rounded;
   __asm__("vpaddq %[half], %[y], %[r]\n\tvpand %[mask], %[r], %[r]"
-          : [r] "=&x"(rounded)
+          : [r] "=x"(rounded)
           : [y] "x"(y), [half] "m"(kHalfFortyBitUlp), [mask] "m"(kFortyBitMask));
   return rounded;
 #elif defined(__SSE2__)
@@ -77,6 +77,29 @@ alignas(16) inline constexpr std::uint64_t kFortyBitMask[2] = {~std::uint64_t{0x
   return _mm_cvtsd_f64(_mm_castsi128_pd(rounded));
 #else
   return std::bit_cast<double>((std::bit_cast<std::uint64_t>(y) + 0x1000U) & ~std::uint64_t{0x1FFF});
+#endif
+}
+
+// y 2^m rounded to 40 bits, for y 2^m a normal double that is no 40-bit
+// midpoint, with scaleOffset = m in the exponent field (two's complement):
+// the factor adds m to the exponent, and the rounding's add takes it along
+// at no cost on the chain (it is added to the half ulp beforehand).
+[[gnu::always_inline]] inline double RoundOffMidpointScaled(double y, std::uint64_t scaleOffset) {
+  const std::uint64_t addend = scaleOffset + 0x1000U;
+#if defined(__AVX__) && defined(__GNUC__) && !defined(__clang__)
+  double rounded;
+  const __m128i add = _mm_set_epi64x(0, static_cast<std::int64_t>(addend));
+  __asm__("vpaddq %[add], %[y], %[r]\n\tvpand %[mask], %[r], %[r]"
+          : [r] "=x"(rounded)
+          : [y] "x"(y), [add] "x"(add), [mask] "m"(kFortyBitMask));
+  return rounded;
+#elif defined(__SSE2__)
+  const __m128i bits = BitsInVectorRegister(y);
+  const __m128i add = _mm_set_epi64x(0, static_cast<std::int64_t>(addend));
+  const __m128i rounded = _mm_and_si128(_mm_add_epi64(bits, add), _mm_set1_epi64x(~0x1FFFLL));
+  return _mm_cvtsd_f64(_mm_castsi128_pd(rounded));
+#else
+  return std::bit_cast<double>((std::bit_cast<std::uint64_t>(y) + addend) & ~std::uint64_t{0x1FFF});
 #endif
 }
 
@@ -135,18 +158,22 @@ alignas(16) inline constexpr std::uint64_t kFortyBitMask[2] = {~std::uint64_t{0x
   return false;
 }
 
+// Whether y's 13 bits below the 40-bit significand lie within margin - 1 of
+// the boundary pattern 1000000000000b. Integer operations only, so the test
+// stays off the floating-point chain.
+[[gnu::always_inline]] inline bool IsNearBoundary(double y, std::uint64_t margin) {
+  const std::uint64_t below = std::bit_cast<std::uint64_t>(y) & 0x1FFFU;
+  return below - (0x1000U - margin + 1) < 2 * margin - 1;  // unsigned: within margin - 1 of 0x1000
+}
+
 // The cheap test of a fast path whose result is one double y with
 // |f - y| < margin ulps of y (margin >= 1; ulp(y) = 2^-52 of y's binade):
-// the 40-bit rounding of f when y's 13 bits below the 40-bit significand are
-// at least `margin` from the boundary pattern 1000000000000b; then f lies on
-// y's side of that boundary and rounds as y does (y is no midpoint). Near a
-// power of two f may be in the next binade, but the next boundaries there are
-// 2^11 ulps of y away or more, far beyond the margin. Integer operations
-// only, so the test stays off the floating-point chain.
+// the 40-bit rounding of f when y is not near a boundary as above; then f
+// lies on y's side of that boundary and rounds as y does (y is no
+// midpoint). Near a power of two f may be in the next binade, but the next
+// boundaries there are 2^11 ulps of y away or more, far beyond the margin.
 [[gnu::always_inline]] inline bool RoundIfFarFromBoundary(double y, std::uint64_t margin, double& out) {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(y);
-  const std::uint64_t below = bits & 0x1FFFU;
-  if (below - (0x1000U - margin + 1) < 2 * margin - 1) {  // unsigned: within margin - 1 of 0x1000
+  if (IsNearBoundary(y, margin)) {
     return false;
   }
   out = RoundOffMidpoint(y);
