@@ -56,7 +56,7 @@ def sin_cos():
     accurate_cos = constant("sin_cos_core.hpp", "kAccurateCosError")
     total = constant("sin_cos_core.hpp", "kAccurateError")
     # The accounts beside FastSinOf and FastCosOf.
-    for name, value, account in (("kFastSinError", fast_sin, 0.66), ("kFastCosError", fast_cos, 0.58)):
+    for name, value, account in (("kFastSinError", fast_sin, 0.82), ("kFastCosError", fast_cos, 0.58)):
         print(f"  {name} = {float(value / U)}u = 2^{log2(value):.2f}, {float(value / U) / account:.2f} times "
               f"the account's {account}u = 2^{math.log2(account * 2**-53):.2f}")
     for name, value in (("kAccurateSinError", accurate_sin), ("kAccurateCosError", accurate_cos)):

@@ -1,7 +1,7 @@
 // sin(x) and cos(x) together, each correctly rounded to the 48-bit real: the
-// fast paths of sin.cpp and cos.cpp on one reduction of |x|, each result
-// decided by its own rounding test, and the separate accurate path and exact
-// tier for a result that its test leaves. So each result is the one Sin and
+// fast paths of sin.cpp and cos.cpp on one reduction of |x|, each polynomial
+// evaluated once and its value decided by its own rounding test, and the
+// separate accurate path and exact tier for a result that its test leaves. So each result is the one Sin and
 // Cos give (both are the exact value's rounding).
 #include <cmath>
 
@@ -19,21 +19,31 @@ constexpr double kTiny = 0x1p-21;
 
 }  // namespace
 
+// One result of the fused entry: `value` (a rounded sin|r| or cos r)
+// negated when `negate`, or, when its test left it, the separate function's
+// accurate path and exact tier.
+template <bool (*Accurate)(double, double&), double (*Exactly)(double)>
+[[gnu::always_inline]] inline double Oriented(double value, bool decided, bool negate, double x) {
+  return decided ? NegatedIf(value, negate) : DecideAfterFastPath<Accurate, Exactly>(x);
+}
+
 SineAndCosine SinCos(double x) {
   const double ax = std::fabs(x);
   if (ax < kTiny) {
     return {x, 1.0};
   }
   const ReducedArgument a = ReduceHalfPi(ax);
-  double sine = 0;
-  double cosine = 0;
-  if (!FastSinOfReduced(a, 0, x < 0, sine)) {
-    sine = DecideAfterFastPath<SinAccurate, SinExactly>(x);
+  const RoundedSinAndCos y = FastSinAndCosOfReduced(a);
+  // |x| = k pi/2 + r: sin|x| is sin r, cos r, -sin r, -cos r for k mod 4,
+  // cos|x| the one after; sin x = -sin|x| for x < 0.
+  const bool sineNegative = ((a.quadrant & 2U) != 0) != (x < 0);
+  const bool cosineNegative = ((a.quadrant + 1) & 2U) != 0;
+  if ((a.quadrant & 1U) != 0) {
+    return {Oriented<SinAccurate, SinExactly>(y.cosine, y.cosineDecided, sineNegative, x),
+            Oriented<CosAccurate, CosExactly>(y.sine, y.sineDecided, cosineNegative != y.rNegative, x)};
   }
-  if (!FastSinOfReduced(a, 1, false, cosine)) {
-    cosine = DecideAfterFastPath<CosAccurate, CosExactly>(x);
-  }
-  return {sine, cosine};
+  return {Oriented<SinAccurate, SinExactly>(y.sine, y.sineDecided, sineNegative != y.rNegative, x),
+          Oriented<CosAccurate, CosExactly>(y.cosine, y.cosineDecided, cosineNegative, x)};
 }
 
 }  // namespace kluven::real48_detail
