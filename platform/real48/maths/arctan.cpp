@@ -95,8 +95,18 @@ constexpr std::uint64_t kFirstCell = std::uint64_t{1023 + kLowestCellExponent} <
 // The result y is within kFastMargin ulps of f (the account in FastArctanOf).
 constexpr std::uint64_t kFastMargin = 3;
 
+#if defined(__AVX512VL__) && defined(__GNUC__) && !defined(__clang__)
+alignas(16) constexpr std::uint64_t kCellBitsPair[2] = {kCellBits, kCellBits};
+#endif
+
 double CellMiddle(double x) {
-#if defined(__SSE2__)
+#if defined(__AVX512VL__) && defined(__GNUC__) && !defined(__clang__)
+  // GCC copies x (a vmovsd merge on the chain) before its own ternary-logic
+  // op; written out, the op reads x where it is.
+  __m128d b = _mm_castsi128_pd(_mm_set1_epi64x(static_cast<std::int64_t>(kCellMiddleBit)));
+  __asm__("vpternlogq $0xf8, %[mask], %[x], %[b]" : [b] "+v"(b) : [x] "v"(x), [mask] "m"(kCellBitsPair));
+  return _mm_cvtsd_f64(b);
+#elif defined(__SSE2__)
   // On the register that holds x: moving it to a general register and back
   // would put two transfers on the chain.
   const __m128d bits = _mm_castsi128_pd(BitsInVectorRegister(x));
