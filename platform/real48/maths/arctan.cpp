@@ -146,8 +146,9 @@ double FastArctanOf(double x) {
   if (a >= kCellsTo) {
     // arctan x = pi/2 + arctan(-1/x). r = -1/x rounds once: arctan moves by
     // at most u |r|, |r| <= 2^-7. The approximation E |r|; base.lo + r
-    // rounds by u (|r| + |base.lo|); r^3 and r^5 terms (below 2^-14 |r| and
-    // 2^-28 |r|) within 3.01 u and 4.01 u of theirs: below 2^-13 u |r|;
+    // rounds by u (|r| + |base.lo|); r^3 and r^5 terms (below 2^-14 |r| / 3
+    // and 2^-28 |r| / 5) within 3.01 u and 5.01 u of theirs (three and five
+    // roundings): below 2^-13 u |r|;
     // pi/2 within 2^-105. Together below 13.4 u 2^-7 < 0.06 ulp (y in [1, 2),
     // ulp = 2u). The three sums of y round by half an ulp each, all in
     // [1, 2): |y - f| < 1.56 ulp.
@@ -158,12 +159,12 @@ double FastArctanOf(double x) {
     // a - b is exact (Sterbenz), a b too (40 and 7 significant bits).
     // rho = (a - b) / (1 + a b) gives arctan a = arctan b + arctan rho
     // exactly; |rho| <= 2^(e-6) / (1 + a b) < 2^-7 for every e (e = 0:
-    // a b > 1), and rho <= 0.0169 f (f >= arctan 2^e >= 0.927 2^e for
+    // a b > 1), and |rho| <= 0.0169 f (f >= arctan 2^e >= 0.927 2^e for
     // e < 0, f >= pi/4 above). The sum 1 + a b and the division round once
     // each: |r - rho| <= 2.01 u |rho|, so |r| < 2^-7 still. In u |rho|:
     // 2.01 (r) + 11.3 (E) + 1.01 (base.lo + r, and u |base.lo| <= 2 u^2 f)
-    // + 2^-13 (the terms), and the table's 2^-106 f: below
-    // 14.4 u 0.0169 f + 3 u^2 f < 0.25 ulp. The three sums
+    // + 2^-13 (the terms), and the table's 2^-106 |arctan b| <= 2 u^2 f:
+    // below 14.4 u 0.0169 f + 4 u^2 f < 0.25 ulp. The three sums
     // round by half an ulp of theirs: |y - f| < (1 + 1 + 1/2 + 0.25) ulp
     // = 2.75 ulp.
     const double b = CellMiddle(x);
