@@ -76,7 +76,12 @@ struct LnReduction {
   const LnTableEntry& t = kLnTable[index];
   // |k| <= 128 and kLn2Hi has 45 significant bits, so k kLn2Hi is exact; it
   // and t.hi are multiples of 2^-45 below 2^7, so their sum is exact too.
-  return {k, z * c - 1.0, k * kLn2Hi + t.hi, &t};
+#if defined(__FMA__)
+  const double r = std::fma(z, c, -1.0);  // the same exact value, one operation less on the chain
+#else
+  const double r = z * c - 1.0;
+#endif
+  return {k, r, k * kLn2Hi + t.hi, &t};
 }
 
 // The fast path's value, one double within kFastMargin ulps of ln x
