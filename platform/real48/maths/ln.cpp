@@ -31,6 +31,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "real48/maths/double_double.hpp"
 #include "real48/maths/exact_tier.hpp"
@@ -56,11 +61,30 @@ struct LnReduction {
   const LnTableEntry* table;
 };
 
+// z = 2^-k x: x's bits less k in the exponent field, k from x's bits less
+// the bits of 0.6875.
+[[gnu::always_inline]] inline double ScaledToCentre(double x) {
+#if defined(__SSE2__)
+  // On the vector register that holds x: the same integer operations without
+  // the moves to a general register and back, which took longer.
+  const __m128i bits = _mm_castpd_si128(_mm_set_sd(x));
+  const __m128i exponent = _mm_and_si128(_mm_sub_epi64(bits, _mm_set1_epi64x(static_cast<std::int64_t>(kLnOffset))),
+                                         _mm_set1_epi64x(static_cast<std::int64_t>(0xFFF0000000000000U)));
+  return _mm_cvtsd_f64(_mm_castsi128_pd(_mm_sub_epi64(bits, exponent)));
+#else
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+  return std::bit_cast<double>(bits - ((bits - kLnOffset) & 0xFFF0000000000000U));
+#endif
+}
+
 // x = 2^k z, z in [0.6875, 1.375); r = z c - 1 exactly for a 40-bit x.
 [[gnu::always_inline]] inline LnReduction ReduceLn(double x) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
   const std::uint64_t shifted = bits - kLnOffset;
-  const auto index = static_cast<unsigned>((bits >> 45) & 127U);
+  // The index times 8, the inverse's byte offset: a load from base plus
+  // offset, without a scaled index, is a cycle sooner.
+  const auto offset = static_cast<unsigned>((bits >> 42) & (127U << 3));
+  const auto index = offset >> 3;
   const std::int64_t exponent = std::bit_cast<std::int64_t>(shifted) >> 52;  // arithmetic shift
 #if defined(__clang__)
   // k as 1.5 2^52 + k less 1.5 2^52 (both exact, |k| <= 150): the conversion
@@ -71,8 +95,9 @@ struct LnReduction {
 #else
   const double k = static_cast<double>(exponent);
 #endif
-  const double z = std::bit_cast<double>(bits - (shifted & 0xFFF0000000000000U));
-  const double c = kLnInverse[index];
+  const double z = ScaledToCentre(x);
+  double c;
+  std::memcpy(&c, reinterpret_cast<const unsigned char*>(kLnInverse) + offset, sizeof c);
   const LnTableEntry& t = kLnTable[index];
   // |k| <= 128 and kLn2Hi has 45 significant bits, so k kLn2Hi is exact; it
   // and t.hi are multiples of 2^-45 below 2^7, so their sum is exact too.
