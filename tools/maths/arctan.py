@@ -5,8 +5,10 @@ polynomial coefficients of the 48-bit real's arctan.
 Run from the top of the tree: python3 tools/maths/arctan.py
 (needs mpmath and the sollya command; takes about a minute).
 
-The grid is c_i = i/32 for i = 0..32. Each table entry is a double-double
-hi + lo with hi = RN(v) and lo = RN(v - hi), v computed with 300 bits, so
+The grid is c_i = i/32 for i = 0..32; the cells split each binade
+[2^e, 2^(e+1)), e = -7..6, in 32, and b is a cell's middle,
+(64 + 2m + 1) 2^(e-6) for cell m. Each table entry is a double-double hi + lo
+with hi = RN(v) and lo = RN(v - hi), v computed with 300 bits, so
 |hi + lo - v| <= 2^-53 |lo| <= 2^-106 |v|.
 """
 import math
@@ -16,6 +18,8 @@ import subprocess
 from mpmath import mp, mpf, atan, pi
 
 GRID = 32
+CELLS = 32
+CELL_EXPONENTS = range(-7, 7)
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 OUTPUT = ROOT / "platform/real48/maths/arctan_data.inc"
 SOLLYA_SCRIPT = ROOT / "tools/maths/arctan.sollya"
@@ -43,16 +47,21 @@ def dd_literal(pair):
     return "{%s, %s}" % (pair[0].hex(), pair[1].hex())
 
 
-def table(name, comment, values):
+def cell_middles():
+    return [mpf(64 + 2 * m + 1) * mpf(2) ** (e - 6) for e in CELL_EXPONENTS for m in range(CELLS)]
+
+
+def table(name, comment, values, labels=None):
+    labels = labels or ["i = %d" % i for i in range(len(values))]
     lines = ["// %s" % comment, "inline constexpr DoubleDouble %s[%d] = {" % (name, len(values))]
-    lines += ["    %s,  // i = %d" % (dd_literal(double_double(v)), i) for i, v in enumerate(values)]
+    lines += ["    %s,  // %s" % (dd_literal(double_double(v)), label) for v, label in zip(values, labels)]
     lines.append("};")
     return lines
 
 
 def run_sollya():
     text = subprocess.run(["sollya", str(SOLLYA_SCRIPT)], check=True, stdin=subprocess.DEVNULL, capture_output=True, text=True).stdout
-    coefficients = {"fast": [], "accurate": []}
+    coefficients = {"fast": [], "cell": [], "accurate": []}
     errors = {}
     for line in text.splitlines():
         words = line.split()
@@ -76,6 +85,18 @@ def main():
     out.append("")
     out += table("kComplementOfGrid", "pi/2 - arctan(i/32), double-double, within 2^-106 relative.",
                  [half_pi - v for v in arctans])
+    out.append("")
+    out += table("kArctanOfCellMiddle",
+                 "arctan(b) for the middle b of each cell, binades 2^-7 .. 2^6 in turn, double-double,"
+                 " within 2^-106 relative.",
+                 [atan(b) for b in cell_middles()],
+                 ["b = %s" % nearest_double(b).hex() for b in cell_middles()])
+    out.append("")
+    cell_bound = math.log2(float(errors["cell_error"]))
+    out.append("// c3, c5 of r + c3 r^3 + c5 r^5 ~ arctan r for |r| <= 2^-7;")
+    out.append("// relative error below %.6g = 2^%.2f (Sollya supnorm)." % (errors["cell_error"], cell_bound))
+    out.append("inline constexpr double kCellCoefficients[2] = {%s};" %
+               ", ".join(hi.hex() for hi, _ in coefficients["cell"]))
     out.append("")
     fast_bound = math.log2(float(errors["fast_error"]))
     out.append("// c3, c5, c7 of r + c3 r^3 + c5 r^5 + c7 r^7 ~ arctan r for |r| <= 2^-6 + 2^-45;")

@@ -31,6 +31,14 @@ def constant(file, name):
     return Fraction(float.fromhex(match.group(1)))
 
 
+def constant_array(file, name):
+    """The hex floats of `constexpr double name[n] = {...};` in a file of maths/."""
+    with open(os.path.join(MATHS, file)) as f:
+        text = f.read()
+    body = re.search(r"constexpr double " + name + r"\[\d+\] = \{([^}]*)\}", text).group(1)
+    return [float.fromhex(w.strip()) for w in body.split(",") if w.strip()]
+
+
 def factor_in(file, pattern):
     """The hex float that the regular expression's group 1 matches in a file of maths/."""
     with open(os.path.join(MATHS, file)) as f:
@@ -56,7 +64,7 @@ def sin_cos():
     accurate_cos = constant("sin_cos_core.hpp", "kAccurateCosError")
     total = constant("sin_cos_core.hpp", "kAccurateError")
     # The accounts beside FastSinOf and FastCosOf.
-    for name, value, account in (("kFastSinError", fast_sin, 0.66), ("kFastCosError", fast_cos, 0.58)):
+    for name, value, account in (("kFastSinError", fast_sin, 0.82), ("kFastCosError", fast_cos, 0.58)):
         print(f"  {name} = {float(value / U)}u = 2^{log2(value):.2f}, {float(value / U) / account:.2f} times "
               f"the account's {account}u = 2^{math.log2(account * 2**-53):.2f}")
     for name, value in (("kAccurateSinError", accurate_sin), ("kAccurateCosError", accurate_cos)):
@@ -83,12 +91,22 @@ def exp():
     show("omitted k kStepLo below", omitted)
     e = Fraction(2) ** -62 + Fraction(2) ** (math.floor(log2(product_mid)) - 53) + omitted
     show("reduction |e| below", e)
+    # The fast path's top term C is evaluated at rh = r + k kStepMid (+ r's
+    # rounding) instead of r: its exact value moves by |rh - r| times the
+    # derivative of r^4 (q2 + q3 r) near |r| <= 2^-8.52.
+    q = constant_array("exp_data.inc", "kFastQ")
+    rho = 2**-8.52
+    shift = float(product_mid) + 2**-62
+    derivative = 4 * (rho + shift) ** 3 * q[2] + 5 * (rho + shift) ** 4 * q[3]
+    print(f"  |rh - r| below 2^{math.log2(shift):.2f}, derivative 2^{math.log2(derivative):.2f}: C moves by 2^{math.log2(shift * derivative):.2f}")
     # The rest of the fast account, as stated beside the steps: polynomial
-    # 2^-65.36 (Sollya), evaluation 2^-59.16, table 2^-107.14; exp(x) >= th
-    # (1 - 2^-8.52) / (1 + 2^-53).
+    # 2^-65.36 (Sollya), table 2^-107.14, evaluation (A, tl + A and the
+    # omitted tl p at 2^-61.5 each, B, C); exp(x) >= th (1 - 2^-8.52) / (1 + 2^-53).
+    evaluation = 3 * 2**-61.5 + shift * derivative + 2**-69.03 + 2**-89
+    print(f"  fast evaluation 2^{math.log2(evaluation):.3f}")
     factor = (1 + 2**-53) / (1 - 2**-8.52)
-    total = (float(e) + 2**-65.36 + 2**-59.16 + 2**-107.14) * factor
-    print(f"  factor {factor:.4f}; fast total with the table: 2^{math.log2(total):.3f}")
+    total = (float(e) + 2**-65.36 + evaluation + 2**-107.14) * factor
+    print(f"  factor {factor:.4f}; fast total with the table: 2^{math.log2(total):.3f}, 2^{math.log2(total) + 53:.3f} ulp(y)")
 
 
 def exact_tier():

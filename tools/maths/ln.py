@@ -12,6 +12,10 @@ significant bits, so that z * c is exact for a 40-bit z) and -ln c as three
 parts: hi a multiple of 2^-45 (so that k * ln2hi + hi is exact), mid and lo
 doubles. The intervals 79 and 80 around 1 have c = 1 and -ln c = 0, so that
 ln z = ln(1 + (z - 1)) keeps its relative accuracy next to 1.
+
+The tables are stored in the order of x's own top 7 fraction bits, which are
+i + 48 modulo 128 (0.6875's fraction bits are 48 in those 7), so that the
+index is read from x without the subtraction.
 """
 import re
 import subprocess
@@ -23,6 +27,7 @@ import mpmath
 mpmath.mp.prec = 400
 OUTPUT = "platform/real48/maths/ln_data.inc"
 INTERVALS = 128
+SLOT_OFFSET = 48  # 0.6875's top 7 fraction bits
 QUANTUM = Fraction(1, 2**45)  # the grid of ln2hi and of every hi part
 
 
@@ -78,6 +83,7 @@ def main():
         assert float(c) == c and round_to_bits(c, 13) == c
         entries.append((float(c), hi, mid, lo))
     assert Fraction(-1, 256) <= r_low and r_high <= Fraction(1, 128)
+    entries = [entries[(slot - SLOT_OFFSET) % INTERVALS] for slot in range(INTERVALS)]
 
     ln2 = three_parts(mpmath.log(2))
     text = subprocess.run(["sollya", "tools/maths/ln.sollya"], check=True, capture_output=True, text=True).stdout
@@ -113,12 +119,12 @@ def main():
         f"inline constexpr double kLn2Mid = {hex_double(ln2[1])};",
         f"inline constexpr double kLn2Lo = {hex_double(ln2[2])};",
         "",
-        "// c of interval i: z c - 1 is exact for a 40-bit z.",
+        "// c of the interval in slot s (x's top 7 fraction bits): z c - 1 is exact for a 40-bit z.",
         f"inline constexpr double kLnInverse[{INTERVALS}] = {{",
     ]
     for i in range(0, INTERVALS, 4):
         lines.append("    " + " ".join(f"{hex_double(e[0])}," for e in entries[i : i + 4]))
-    lines += ["};", "", "// -ln c of interval i as hi + mid + lo.", f"inline constexpr LnTableEntry kLnTable[{INTERVALS}] = {{"]
+    lines += ["};", "", "// -ln c of the interval in slot s as hi + mid + lo.", f"inline constexpr LnTableEntry kLnTable[{INTERVALS}] = {{"]
     for e in entries:
         lines.append(f"    {{{hex_double(e[1])}, {hex_double(e[2])}, {hex_double(e[3])}}},")
     lines += ["};", "", "// ln(1 + r) ~ r + r^2 (c2 + c3 r + ... + c7 r^5)."]

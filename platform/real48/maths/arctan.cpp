@@ -1,13 +1,20 @@
 // arctan(x), correctly rounded to the 48-bit real.
 //
-// Method: arctan is odd, so the work is on a = |x| and the sign goes back on
-// at the end. For a <= 1, t = a; for a > 1, t = 1/a and
+// Fast path: x's binade [2^e, 2^(e+1)) is split in 32 cells by the top five
+// fraction bits, and with b the middle of x's cell,
+// arctan(x) = arctan(b) + arctan(r), r = (x - b) / (1 + x b), |r| < 2^-7,
+// for 2^-7 <= |x| < 2^7; above, arctan(x) = +-pi/2 + arctan(-1/x), and below,
+// the polynomial alone. The table holds arctan(b) as double-doubles within
+// 2^-106 relative; arctan(r) is an odd polynomial (coefficients from
+// tools/maths/arctan.sollya). The sign is x's all along: no step waits on it.
+//
+// Accurate path: arctan is odd, so the work is on a = |x| and the sign goes
+// back on at the end. For a <= 1, t = a; for a > 1, t = 1/a and
 // arctan(a) = pi/2 - arctan(t). On the grid c = i/32 nearest t (i = 0..32),
 // arctan(t) = arctan(c) + arctan(r) with r = (t - c) / (1 + t c), and
 // |r| <= 2^-6 + 2^-45 (below). The tables hold arctan(c) and pi/2 - arctan(c)
 // as double-doubles within 2^-106 relative; arctan(r) is an odd polynomial
-// (coefficients from tools/maths/arctan.sollya, certified relative error below
-// 2^-57.9 for the fast path's, 2^-114.9 for the accurate path's).
+// (certified relative error below 2^-114.9).
 // Both paths use u = 2^-53; the bounds below hold for round-to-nearest double
 // with every operation rounded once, as written.
 //
@@ -21,9 +28,8 @@
 //    40-bit ulp (2^-39) above its 40-bit rounding, so the boundary below that
 //    rounding is 0.909 ulp > 2^-40 under pi/2, and the result is pi/2 rounded.
 //
-// Fast path (doubles): error below 2^-53 absolute for a > 1 (the result is at
-// least pi/4) and below 2^-51.1 relative for a <= 1; the rounding test sends
-// a result whose interval holds a rounding boundary to the accurate path.
+// The fast path's value is one double within 3 ulps of f; the cheap rounding
+// test sends one that close to a rounding boundary to the accurate path.
 // Accurate path (double-doubles): relative error below 2^-101.3; what its
 // rounding test leaves goes to the exact tier (exact_tier.hpp), which
 // decides every argument.
@@ -46,9 +52,6 @@ namespace {
 
 constexpr double kGridSteps = 32;
 constexpr double kGridStep = 0x1p-5;
-// Adding 1.5 2^47 rounds a t in [0, 1] to the nearest multiple of 2^-5 (the
-// sum's ulp), and the sum's low bits are then the grid index.
-constexpr double kGridShifter = 0x1.8p47;
 
 // Sets out when x is one of the special cases of the header.
 bool DecidedWithoutEvaluation(double x, double& out) {
@@ -73,80 +76,106 @@ int GridIndex(double t) { return static_cast<int>(t * kGridSteps + 0.5); }
 
 double WithSignOf(double x, double magnitude) { return x < 0 ? -magnitude : magnitude; }
 
-// The same for a rounded result (positive) and x beyond the tiny arguments
-// (not zero): x's sign bit put on, two bitwise operations where Clang's and
-// AVX's compare and select of WithSignOf wait on the chain (GCC without AVX
-// branches instead, which is cheaper still when predicted).
-double WithSignBitOf(double x, double rounded) {
-#if defined(__GNUC__) && !defined(__clang__) && !defined(__AVX__)
-  return WithSignOf(x, rounded);
-#else
-  return std::copysign(rounded, x);
-#endif
-}
-
 DoubleDouble Negate(DoubleDouble a) { return {-a.hi, -a.lo}; }
 
 }  // namespace
 
 namespace {
 
-constexpr std::uint64_t kInvertedMargin = 2;
-constexpr double kFastError = 0x1p-50;
+// The fast path's cells: each binade [2^e, 2^(e+1)), e = kLowestCellExponent
+// .. 6, split in 32 by the top 5 fraction bits; b is the cell's middle, x's
+// bits to the 5th fraction bit and a 1 after it, so it carries x's sign.
+constexpr int kLowestCellExponent = -7;
+constexpr double kCellsFrom = 0x1p-7;
+constexpr double kCellsTo = 0x1p7;
+constexpr std::uint64_t kCellBits = 0xFFFF800000000000U;  // sign, exponent, 5 fraction bits
+constexpr std::uint64_t kCellMiddleBit = std::uint64_t{1} << 46;
+constexpr std::uint64_t kFirstCell = std::uint64_t{1023 + kLowestCellExponent} << 5;
 
-// The fast path's value for a = |x|, handed on where it is made, so that each
-// branch runs its own rounding test: for a > 1 one double y within
-// kInvertedMargin ulps of f, as inverted(y); for a <= 1 hi + lo within
-// kFastError hi, as direct(hi, lo).
-// f is the exact arctan(a); rho = (t - c) / (1 + t c) for the computed t, so
-// arctan(t) = arctan(c) + arctan(rho) exactly.
-template <typename Inverted, typename Direct>
-auto FastArctanOf(double a, Inverted inverted, Direct direct) {
-  const bool isInverted = a > 1;
-  // a > 1: t = (1/a)(1 + d), |d| <= u; arctan moves by at most
-  // u t / (1 + t^2) (1 + 2u) <= 0.51 u absolute (t/(1 + t^2) <= 1/2).
-  const double t = isInverted ? 1 / a : a;
-  // c = i/32 nearest t: |t - c| <= 2^-6, so for i >= 1 t is within [c/2,
-  // 2c] and t - c is exact (Sterbenz); for i = 0, |t| <= 2^-6. So the bounds
-  // stated at GridIndex hold, without its conversions to and from int.
-  const double shifted = t + kGridShifter;
-  const double c = shifted - kGridShifter;
-  const auto i = static_cast<std::size_t>(std::bit_cast<std::uint64_t>(shifted) & 63U);
-  // t - c exact; 1 + t c has relative error <= u t c / (1 + t c)
-  // + u <= 1.5 u; the division adds u: |r - rho| <= 2.51 u |rho|, which moves
-  // arctan by at most 2.51 u |rho|.
-  // (i = 0, which is a >= 64 or a <= 1/64: r = t exactly, without the division.)
-  double r = t;
-  if (i != 0) {
-    r = (t - c) / (1 + t * c);
-  }
-  // r + r^3 (c3 + c5 r^2 + c7 r^4): approximation <= 2^-57.95 |arctan r|
-  // (supnorm) = 0.033 u |rho| (1 + 2^-50). The correction K is below
-  // |r| (2^-6)^2 / 3 < 2^-13.5 |r|, evaluated within 6 u of itself: 2^-11 u |r|.
-  // The sum p = r + K rounds once: u |p|.
+// The result y is within kFastMargin ulps of f (the account in FastArctanOf).
+constexpr std::uint64_t kFastMargin = 3;
+
+#if defined(__AVX512VL__) && defined(__GNUC__) && !defined(__clang__)
+alignas(16) constexpr std::uint64_t kCellBitsPair[2] = {kCellBits, kCellBits};
+#endif
+
+double CellMiddle(double x) {
+#if defined(__AVX512VL__) && defined(__GNUC__) && !defined(__clang__)
+  // GCC copies x (a vmovsd merge on the chain) before its own ternary-logic
+  // op; written out, the op reads x where it is.
+  __m128d b = _mm_castsi128_pd(_mm_set1_epi64x(static_cast<std::int64_t>(kCellMiddleBit)));
+  __asm__("vpternlogq $0xf8, %[mask], %[x], %[b]" : [b] "+v"(b) : [x] "v"(x), [mask] "m"(kCellBitsPair));
+  return _mm_cvtsd_f64(b);
+#elif defined(__SSE2__)
+  // On the register that holds x: moving it to a general register and back
+  // would put two transfers on the chain.
+  const __m128d bits = _mm_castsi128_pd(BitsInVectorRegister(x));
+  const __m128d cell = _mm_and_pd(bits, _mm_castsi128_pd(_mm_set1_epi64x(static_cast<std::int64_t>(kCellBits))));
+  return _mm_cvtsd_f64(_mm_or_pd(cell, _mm_castsi128_pd(_mm_set1_epi64x(static_cast<std::int64_t>(kCellMiddleBit)))));
+#else
+  return std::bit_cast<double>((std::bit_cast<std::uint64_t>(x) & kCellBits) | kCellMiddleBit);
+#endif
+}
+
+// The entry of kArctanOfCellMiddle for a = |x| in [kCellsFrom, kCellsTo).
+std::size_t CellIndex(double a) { return static_cast<std::size_t>((std::bit_cast<std::uint64_t>(a) >> 47) - kFirstCell); }
+
+DoubleDouble EntryNegatedIf(DoubleDouble v, bool negate) { return {NegatedIf(v.hi, negate), NegatedIf(v.lo, negate)}; }
+
+// base + arctan(r) as one double, |r| <= 2^-7: base.hi + (base.lo + r) first
+// (it waits only for r), then the two terms of the polynomial, c3 r^3 as
+// r^2 (c3 r) and c5 r^5 as r^4 (c5 r), each added as soon as it is ready.
+double PlusPolynomial(DoubleDouble base, double r) {
   const double r2 = r * r;
-  const double p = r + r * (r2 * (kFastCoefficients[0] + r2 * (kFastCoefficients[1] + r2 * kFastCoefficients[2])));
-  if (isInverted) {
-    // a > 1, |rho| <= 2^-6, f >= pi/4, absolute in u: 0.51 (t) + 2.51 2^-6
-    // (r) + 0.033 2^-6 (approximation) + 2^-6 (p) + 2^-53 (table), and
-    // base.lo - p (below 2^-6 (1 + 2^-39)) rounds by 2^-6: below 0.59u, the
-    // error of base.hi + (base.lo - p) before its rounding, which adds half
-    // an ulp. The result is at least pi/4, so u <= ulp: the double y is
-    // within 1.09 ulp of f, inside the two-ulp margin.
-    const DoubleDouble& base = kComplementOfGrid[i];
-    return inverted(base.hi + (base.lo - p));
+  const double head = base.hi + (base.lo + r);
+  const double third = r2 * (kCellCoefficients[0] * r);
+  const double fifth = (r2 * r2) * (kCellCoefficients[1] * r);
+  return (head + third) + fifth;
+}
+
+// The fast path's value for x, 2^-21 <= |x| < 2^40 with at most 40
+// significant bits: one double y within kFastMargin ulps of f = arctan x.
+// Relative to u = 2^-53; E = 11.3 u < 2^-49.5 is kCellCoefficients'
+// approximation error (relative to arctan r <= r). By symmetry (every
+// operation rounds alike for -x) the account is for x > 0. ulp is that of y;
+// u f <= ulp, and y's sums S (see PlusPolynomial) differ from y by far less
+// than y, so ulp(S) <= 2 ulp.
+double FastArctanOf(double x) {
+  const double a = std::fabs(x);
+  const bool negative = std::signbit(x);
+  if (a >= kCellsTo) {
+    // arctan x = pi/2 + arctan(-1/x). r = -1/x rounds once: arctan moves by
+    // at most u |r|, |r| <= 2^-7. The approximation E |r|; base.lo + r
+    // rounds by u (|r| + |base.lo|); r^3 and r^5 terms (below 2^-14 |r| / 3
+    // and 2^-28 |r| / 5) within 3.01 u and 5.01 u of theirs (three and five
+    // roundings): below 2^-13 u |r|;
+    // pi/2 within 2^-105. Together below 13.4 u 2^-7 < 0.06 ulp (y in [1, 2),
+    // ulp = 2u). The three sums of y round by half an ulp each, all in
+    // [1, 2): |y - f| < 1.56 ulp.
+    return PlusPolynomial(EntryNegatedIf(kComplementOfGrid[0], negative), -1 / x);
   }
-  // Table entry within 2^-106 of its value; hi + sum exact (arctan(c) >=
-  // arctan(1/32) > |p| or it is 0); the low sum rounds once:
-  // u (|sum.lo| + |base.lo|) <= 2 u^2 |hi|.
-  const DoubleDouble base = kArctanOfGrid[i];
-  const DoubleDouble sum = FastTwoSum(base.hi, p);
-  const double lo = sum.lo + base.lo;
-  // a <= 1: f >= arctan(c) - |rho| and |rho| <= 2^-6 (1 + 2^-40), so
-  //   |rho| <= 1.0003 f for i >= 1, and rho = t = a, f = arctan a for i = 0:
-  //   (2.51 u + 0.033 u + 2^-11 u + u) 1.0003 + 3 u^2 < 3.55 u < 2^-51.1
-  //   relative, and 2^-50 |hi| covers it.
-  return direct(sum.hi, lo);
+  if (a >= kCellsFrom) {
+    // a in [2^e, 2^(e+1)), b its cell's middle: |a - b| <= 2^(e-6), and
+    // a - b is exact (Sterbenz), a b too (40 and 7 significant bits).
+    // rho = (a - b) / (1 + a b) gives arctan a = arctan b + arctan rho
+    // exactly; |rho| <= 2^(e-6) / (1 + a b) < 2^-7 for every e (e = 0:
+    // a b > 1), and |rho| <= 0.0169 f (f >= arctan 2^e >= 0.927 2^e for
+    // e < 0, f >= pi/4 above). The sum 1 + a b and the division round once
+    // each: |r - rho| <= 2.01 u |rho|, so |r| < 2^-7 still. In u |rho|:
+    // 2.01 (r) + 11.3 (E) + 1.01 (base.lo + r, and u |base.lo| <= 2 u^2 f)
+    // + 2^-13 (the terms), and the table's 2^-106 |arctan b| <= 2 u^2 f:
+    // below 14.4 u 0.0169 f + 4 u^2 f < 0.25 ulp. The three sums
+    // round by half an ulp of theirs: |y - f| < (1 + 1 + 1/2 + 0.25) ulp
+    // = 2.75 ulp.
+    const double b = CellMiddle(x);
+    const double r = (x - b) / (1 + x * b);
+    return PlusPolynomial(EntryNegatedIf(kArctanOfCellMiddle[CellIndex(a)], negative), r);
+  }
+  // x + x^3 (c3 + c5 x^2 + c7 x^4), |x| < 2^-7: approximation within
+  // 2^-57.95 f = 0.033 u f; the correction below 2^-14 |x| / 3, evaluated
+  // within 6 u of itself; the sum rounds by half an ulp: |y - f| < 0.54 ulp.
+  const double x2 = x * x;
+  return x + x * (x2 * (kFastCoefficients[0] + x2 * (kFastCoefficients[1] + x2 * kFastCoefficients[2])));
 }
 
 }  // namespace
@@ -156,35 +185,14 @@ auto FastArctanOf(double a, Inverted inverted, Direct direct) {
   if (DecidedWithoutEvaluation(x, out)) {
     return true;
   }
-  return FastArctanOf(
-      std::fabs(x),
-      [x, &out](double y) {
-        double rounded = 0;
-        if (!RoundIfFarFromBoundary(y, kInvertedMargin, rounded)) {
-          return false;
-        }
-        out = WithSignBitOf(x, rounded);
-        return true;
-      },
-      [x, &out](double hi, double lo) {
-        double rounded = 0;
-        if (!RoundIfDecided(hi, lo, kFastError * hi, rounded)) {
-          return false;
-        }
-        out = WithSignBitOf(x, rounded);
-        return true;
-      });
+  return RoundIfFarFromBoundary(FastArctanOf(x), kFastMargin, out);
 }
 
 bool ArctanFast(double x, double& out) { return ArctanFastPath(x, out); }
 
 Unrounded ArctanFastUnrounded(double x) {
-  return FastArctanOf(
-      std::fabs(x),
-      [x](double y) -> Unrounded {
-        return {WithSignOf(x, y), 0, static_cast<double>(kInvertedMargin) * UlpOfDouble(y)};
-      },
-      [x](double hi, double lo) -> Unrounded { return {WithSignOf(x, hi), WithSignOf(x, lo), kFastError * hi}; });
+  const double y = FastArctanOf(x);
+  return {y, 0, static_cast<double>(kFastMargin) * UlpOfDouble(y)};
 }
 
 namespace {

@@ -6,7 +6,7 @@
 // Special cases: |x| < 2^-21 (with 0) gives 1: 0 < 1 - cos x < x^2/2 < 2^-43,
 // and the rounding boundary below 1 is 2^-41 away.
 // Fast path and accurate path: as sin's, the same error bounds (relative
-// 0.58u or 0.66u, handed on as about twice that, plus the reduction's
+// 0.58u or 0.82u, handed on as 1.7 and 2.3 times that, plus the reduction's
 // absolute error; 2^-101.476).
 // What the accurate path's rounding test leaves goes to the exact tier
 // (exact_tier.hpp), which decides every argument.

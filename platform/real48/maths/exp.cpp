@@ -20,9 +20,10 @@
 // an overflow, one below 2^-128 is 0 (the scaled results there are normal
 // doubles, so the rounding test works on them as anywhere else).
 //
-// Fast path: double evaluation, relative error below 2^-58.95 (account in
-// FastValue); the rounding test (RoundIfFarFromBoundary: the result within one
-// ulp of its double) sends about one result in 8000 to the accurate path.
+// Fast path: double evaluation, within 1.52 ulps of its double result
+// (account in FastValue); the rounding test (RoundIfFarFromBoundary: the
+// result within two ulps of its double) sends about three results in 8000 to
+// the accurate path.
 // Accurate path: double-double, relative error below 2^-102.5 (account in
 // ExpAccurateUnrounded); what its rounding test leaves goes to the exact tier
 // (exact_tier.hpp), which decides every argument.
@@ -131,35 +132,45 @@ inline FastExp FastValue(double x) {
   // 2^-65.36, Sollya). The factor 2^m comes last, on the rounded result's
   // bits (exact: every result is a normal double), so the table's load is
   // all that the terms wait for besides r, and every bit below the 40-bit
-  // significand is as without the factor. The sum is spread out so that
-  // each term waits for at most three multiplications after r:
-  //   th + (((tl + th r) + th r^2 (q0 + q1 r)) + th r^4 (q2 + q3 r)).
+  // significand is as without the factor. The terms are added from the
+  // largest, th first, so that each joins as soon as it is ready:
+  //   ((th + (tl + A)) + B) + C,   A = th r, B = (th r^2)(q0 + q1 r),
+  //   C = (th rh^4)(q2 + q3 rh),
+  // with rh = red.headOfR, which is ready a subtraction before r. Three of
+  // the sums round at the result's magnitude: the margin pays for them.
   // |r| < 2^-8.52, r^2 < 2^-17.04, r^4 < 2^-34.08.
   //  A = th r: rounding 2^-53 |A| <= 2^-61.52 th.
   //  B = (th r^2)(q0 + q1 r): q0 + q1 r (in [0.499, 0.501]) within 2^-53.99,
   //    2^-52.99 relative; th r^2 and the product a rounding each: B within
   //    4.02u |B|, |B| <= 2^-18.04 th: 2^-69.03 th.
-  //  C = (th r^4)(q2 + q3 r), |C| <= 2^-38.6 th, within 6u |C|: 2^-89 th.
-  //  The three sums below the last, each below 2^-8.5 th: 2^-61.5 th each.
+  //  C: rh = r + k kStepMid + (r's rounding), |rh - r| < 2^-32.09, and the
+  //    derivative of r^4 (q2 + q3 r) is below 2^-28.14 there: C's exact value
+  //    moves by 2^-60.24 th. |C| <= 2^-38.6 th, within 6u |C|: 2^-89 th.
+  //  tl + A, below 2^-8.5 th: 2^-61.5 th.
   //  tl p, left out: |tl| <= 2^-53 th, |p| < 2^-8.51: 2^-61.52 th.
-  // Evaluation: 5 2^-61.5 + 2^-69.03 + 2^-89 < 2^-59.16 th.
+  // Evaluation: 3 2^-61.5 + 2^-60.24 + 2^-69.03 + 2^-89 < 2^-59.07 th.
   const double th = red.tableHi;
   const double tl = red.tableLo;
+  const double rh = red.headOfR;
   const double r2 = r * r;
-  const double r4 = r2 * r2;
+  const double rh2 = rh * rh;
+  const double rh4 = rh2 * rh2;
   const double a = kFastQ[0] + r * kFastQ[1];
-  const double b = kFastQ[2] + r * kFastQ[3];
-  const double tail = ((tl + th * r) + (th * r2) * a) + (th * r4) * b;
+  const double b = kFastQ[2] + rh * kFastQ[3];
+  const double s1 = th + (tl + th * r);
+  const double s2 = s1 + (th * r2) * a;
   // Total, relative to 2^(j/128) exp(r) >= th (1 - 2^-8.52) / (1 + 2^-53):
-  // (2^-61.98 + 2^-65.36 + 2^-59.16 + 2^-107.14) 1.0028 < 2^-58.95. y is the
-  // last sum rounded (half an ulp; |tail| < th), and 2^(j/128) exp(r) < 2
-  // ulp(y) 2^52, so it lies within (0.5 + 2^-5.95) ulp(y) of y, below the
-  // one-ulp margin; and exp(x) within as many ulps of y 2^m. The result may
-  // lie outside the format: callers check its range.
-  return {th + tail, red.scaleOffset};
+  // (2^-61.98 + 2^-65.36 + 2^-59.07 + 2^-107.14) 1.0028 < 2^-58.87, and
+  // 2^(j/128) exp(r) < 2 ulp(y) 2^52: 2^-5.87 ulp(y). B and C are positive
+  // (so are q0 + q1 r and q2 + q3 rh) and rounding is monotonic, so
+  // s1 <= s2 <= y and their ulps are at most ulp(y): the three roundings
+  // are 1.5 ulp(y) at most, and exp(x) lies within (1.5 + 2^-5.87) ulp(y)
+  // of y, below a margin of 2; and exp(x) within as many ulps of y 2^m. The
+  // result may lie outside the format: callers check its range.
+  return {s2 + (th * rh4) * b, red.scaleOffset};
 }
 
-constexpr std::uint64_t kFastMargin = 1;
+constexpr std::uint64_t kFastMargin = 2;
 
 inline bool FastPath(double x, double& out) {
   const FastExp value = FastValue(x);

@@ -1,8 +1,8 @@
 // ln(x) for x > 0, correctly rounded to the 48-bit real.
 //
 // Method: x = 2^k z with z in [0.6875, 1.375), read from the bits of x minus
-// the bits of 0.6875, which also pick one of 128 intervals of z (1/256 wide
-// below 1, 1/128 above). Interval i has an inverse c of 13 significant bits
+// the bits of 0.6875; x's top 7 fraction bits pick one of 128 intervals of z
+// (1/256 wide below 1, 1/128 above). Each interval has an inverse c of 13 significant bits
 // and -ln c as hi + mid + lo (tools/maths/ln.py), so that
 //   ln x = k ln2 - ln c + ln(1 + r),   r = z c - 1,
 // where z c is exact (a 40-bit z times a 13-bit c fits in 53 bits) and so is
@@ -18,10 +18,9 @@
 // |ln x| >= -ln(1 - 2^-8) > 2^-8 (the intervals next to the centre, k = 0),
 // and |ln x| >= 0.31 when k != 0. Results are below 89 in magnitude.
 //
-// Fast path: double evaluation, relative error below 2^-57.99 (account in
-// FastLn), so err = 2^-57 |result|, less than a sixteenth of the result's
-// double ulp: the rounding is decided by the result's own bits except when it
-// is exactly a 40-bit midpoint (1 in 2^13), where the full test looks at lo.
+// Fast path: double evaluation, within 1.53 ulps of its double result
+// (account in FastLn): the rounding is decided by the result's own bits
+// except when they lie within 2 ulps of a 40-bit midpoint (3 in 2^13).
 // Accurate path: the same reduction, the table's three parts and a degree-13
 // polynomial in double-double, relative error below 2^-102.9 (account in
 // LnAccurateUnrounded); the rounding test is given 2^-102 |result|. What it leaves
@@ -32,6 +31,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "real48/maths/double_double.hpp"
 #include "real48/maths/exact_tier.hpp"
@@ -43,8 +47,9 @@
 namespace kluven::real48_detail {
 namespace {
 
-// The bits of 0.6875: x's bits minus these have k in the exponent field and
-// the interval in the top 7 fraction bits.
+// The bits of 0.6875: x's bits minus these have k in the exponent field. The
+// tables are in the order of x's own top 7 fraction bits (ln.py), so the
+// index needs no subtraction first.
 constexpr std::uint64_t kLnOffset = 0x3FE6000000000000U;
 constexpr double kIntegerShifter = 0x1.8p52;
 constexpr std::uint64_t kIntegerShifterBits = std::bit_cast<std::uint64_t>(kIntegerShifter);
@@ -56,11 +61,30 @@ struct LnReduction {
   const LnTableEntry* table;
 };
 
+// z = 2^-k x: x's bits less k in the exponent field, k from x's bits less
+// the bits of 0.6875.
+[[gnu::always_inline]] inline double ScaledToCentre(double x) {
+#if defined(__SSE2__)
+  // On the vector register that holds x: the same integer operations without
+  // the moves to a general register and back, which took longer.
+  const __m128i bits = _mm_castpd_si128(_mm_set_sd(x));
+  const __m128i exponent = _mm_and_si128(_mm_sub_epi64(bits, _mm_set1_epi64x(static_cast<std::int64_t>(kLnOffset))),
+                                         _mm_set1_epi64x(static_cast<std::int64_t>(0xFFF0000000000000U)));
+  return _mm_cvtsd_f64(_mm_castsi128_pd(_mm_sub_epi64(bits, exponent)));
+#else
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+  return std::bit_cast<double>(bits - ((bits - kLnOffset) & 0xFFF0000000000000U));
+#endif
+}
+
 // x = 2^k z, z in [0.6875, 1.375); r = z c - 1 exactly for a 40-bit x.
 [[gnu::always_inline]] inline LnReduction ReduceLn(double x) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
   const std::uint64_t shifted = bits - kLnOffset;
-  const auto index = static_cast<unsigned>((shifted >> 45) & 127U);
+  // The index times 8, the inverse's byte offset: a load from base plus
+  // offset, without a scaled index, is a cycle sooner.
+  const auto offset = static_cast<unsigned>((bits >> 42) & (127U << 3));
+  const auto index = offset >> 3;
   const std::int64_t exponent = std::bit_cast<std::int64_t>(shifted) >> 52;  // arithmetic shift
 #if defined(__clang__)
   // k as 1.5 2^52 + k less 1.5 2^52 (both exact, |k| <= 150): the conversion
@@ -71,16 +95,23 @@ struct LnReduction {
 #else
   const double k = static_cast<double>(exponent);
 #endif
-  const double z = std::bit_cast<double>(bits - (shifted & 0xFFF0000000000000U));
-  const double c = kLnInverse[index];
+  const double z = ScaledToCentre(x);
+  double c;
+  std::memcpy(&c, reinterpret_cast<const unsigned char*>(kLnInverse) + offset, sizeof c);
   const LnTableEntry& t = kLnTable[index];
   // |k| <= 128 and kLn2Hi has 45 significant bits, so k kLn2Hi is exact; it
   // and t.hi are multiples of 2^-45 below 2^7, so their sum is exact too.
-  return {k, z * c - 1.0, k * kLn2Hi + t.hi, &t};
+#if defined(__FMA__)
+  const double r = std::fma(z, c, -1.0);  // the same exact value, one operation less on the chain
+#else
+  const double r = z * c - 1.0;
+#endif
+  return {k, r, k * kLn2Hi + t.hi, &t};
 }
 
-// The fast path's value, within kFastError |y.hi| of ln x (account below).
-[[gnu::always_inline]] inline DoubleDouble FastLn(double x) {
+// The fast path's value, one double within kFastMargin ulps of ln x
+// (account below).
+[[gnu::always_inline]] inline double FastLn(double x) {
   const auto [k, r, w, table] = ReduceLn(x);
   const LnTableEntry& t = *table;
   // Exact: |w| >= |r| or w = 0 (w != 0 means k != 0, |w| > 0.31, or a table
@@ -95,65 +126,66 @@ struct LnReduction {
   const double m = k * kLn2Mid + t.mid;
   const double low = m + head.lo;
 
-  // ln(1 + r) - r ~ c2 r^2 + ... + c7 r^7, as four terms that each wait for
-  // at most three multiplications after r, with `low` joining the shortest
-  // of them so that it costs no sum on the chain:
-  //   p = (r^2 (c2 + c3 r) + (r^4 (c4 + c5 r) + low)) + ((c6 r^2) r^4 + ((c7 r) r^2) r^4).
-  // Approximation: |r + q - ln(1 + r)| <= 2^-60.7 |ln(1 + r)| (supnorm), q
-  // the polynomial's exact value.
+  // ln(1 + r) - r ~ c2 r^2 + ... + c7 r^7 = q, as three terms that each wait
+  // for at most three multiplications after r. The two large ones join
+  // head.hi, the small one `low`, and the result is the sum of both:
+  //   y = (head.hi + (r^2 (c2 + c3 r) + r^4 (c4 + c5 r)))
+  //       + ((r^2 r^4) (c6 + c7 r) + low),
+  // two sums on the chain after the terms rather than three: the price is a
+  // second rounding at the result's magnitude, paid for in the margin. (The
+  // top pair shares one product r^6, which measured faster than two terms
+  // r^6 c6 and r^7 c7 with more multiplications.)
+  // Approximation: |r + q - ln(1 + r)| <= 2^-60.7 |ln(1 + r)| (supnorm).
   // Evaluation, |r| <= 2^-7, in units of u r^2: the pairs are within 0.506u
   // and 0.254u (|c2 + c3 r| in [0.497, 0.503], |c4 + c5 r| in [0.248,
   // 0.252]); r^2 (c2 + c3 r) within 3.02u of itself, 1.519; r^4 (c4 + c5 r)
-  // within 5.03u, below 2^-14 r^2 0.252, and the two r^6, r^7 terms below
-  // 2^-28 r^2: 0.0001 together; the three sums, each below 0.504 r^2 + |low|,
-  // 1.512 u r^2 + 3u |low| < 1.512 u r^2 + 2^-93.1.
-  // So p within 3.032 u r^2 + 2^-93.1 of q + low, and |ln(1 + r)| >= 0.996 |r|:
-  // 3.045 u |r| < 2^-58.39 |ln(1 + r)|. |q| <= 0.505 r^2 <= 2^-7.98 |ln(1 + r)|.
-  // Polynomial: 2^-60.7 + 2^-58.39 < 2^-58.1 relative to ln(1 + r), plus
-  // 2^-93.1 absolute (0 in the centre with k = 0, where low = 0).
+  // within 5.03u, below 2^-14 r^2 0.252, and r^6 (c6 + c7 r) within 7u,
+  // below 2^-28 r^2: 0.0001 together; `near`, below 0.504 r^2, rounded by
+  // 0.504; `far`, below 2^-28 r^2 + |low|, by 2^-28 plus u |low| <= 2^-94.7.
+  // So near + far within 2.024 u r^2 + 2^-94.7 of q + low, and |ln(1 + r)|
+  // >= 0.996 |r|: 2.033 u |r| < 2^-58.97 |ln(1 + r)|. |q| <= 0.505 r^2 <=
+  // 2^-7.98 |ln(1 + r)|.
+  // Polynomial: 2^-60.7 + 2^-58.97 < 2^-58.6 relative to ln(1 + r), plus
+  // 2^-94.7 absolute (0 in the centre with k = 0, where low = 0).
   const double r2 = r * r;
   const double r4 = r2 * r2;
-  const double pairs = r2 * (kLnFast[0] + kLnFast[1] * r) + (r4 * (kLnFast[2] + kLnFast[3] * r) + low);
-  const double high = (kLnFast[4] * r2) * r4 + ((kLnFast[5] * r) * r2) * r4;
-  const double p = pairs + high;
-  // Exact: |p| <= 2^-14.98 + 2^-41.7 < |head.hi| (|q| <= 2^-7.98 |r| in the
-  // centre, |head.hi| > 2^-8.5 elsewhere).
-  const DoubleDouble y = FastTwoSum(head.hi, p);
+  const double near = r2 * (kLnFast[0] + kLnFast[1] * r) + r4 * (kLnFast[2] + kLnFast[3] * r);
+  const double far = (r2 * r4) * (kLnFast[4] + kLnFast[5] * r) + low;
 
-  // Total, relative to ln x:
-  //  centre, k = 0: the polynomial alone, 2^-58.1;
-  //  off the centre: 2^-58.1 |ln(1 + r)| <= 2^-66.09 (|ln(1 + r)| <= 2^-7.99),
-  //    plus 2^-93.1 + 2^-94.7 of roundings and 2^-92 of the table, below
-  //    2^-66.08 absolute, and |ln x| > 2^-8: 2^-58.08;
-  //  centre, k != 0: 2^-58.1 2^-6.99 + 2^-91 < 2^-65 absolute, and
+  // Before the last two roundings, head.hi + near + far is within E of ln x:
+  //  centre, k = 0: the polynomial alone, 2^-58.6 relative;
+  //  off the centre: 2^-58.6 |ln(1 + r)| <= 2^-66.59 (|ln(1 + r)| <= 2^-7.99),
+  //    plus 2^-94.7 + 2^-94.7 of roundings and 2^-92 of the table, below
+  //    2^-66.58 absolute, and |ln x| > 2^-8: 2^-58.58;
+  //  centre, k != 0: 2^-58.6 2^-6.99 + 2^-91 < 2^-65 absolute, and
   //    |ln x| >= 0.68: 2^-64.4.
-  // So 2^-58.08 |ln x| <= 2^-58.08 (1 + 2^-52) |y.hi|, below err = 2^-57 |y.hi|.
-  return y;
+  // So E <= 2^-58.58 |ln x| < 2^-5.5 ulp(y) (|ln x| < 2^53 ulp(y) (1 + 2^-52)).
+  // The two roundings: s = head.hi + near, half an ulp of s, and y = s + far,
+  // half an ulp of y. |far| < 2^-40.8 < 2^-32 |y|, so s is in y's binade or
+  // at the bottom of the next, ulp(s) <= 2 ulp(y): ln x lies within
+  // (1.5 + 2^-5.5) ulp(y) of y, inside a margin of 2. For x = 1 everything is 0.
+  const double s = head.hi + near;
+  return s + far;
 }
 
-constexpr double kFastError = 0x1p-57;
+constexpr std::uint64_t kFastMargin = 2;
 
 }  // namespace
 
-// The rounding test, cheaply: err < 2^-4 ulp(y.hi) and |y.lo| <= ulp(y.hi)/2,
-// so ln x lies within 0.57 ulp(y.hi) of y.hi: within the one-ulp margin of
-// RoundIfFarFromBoundary, which decides unless y.hi is itself a 40-bit
-// midpoint; then the full test, with y.lo. For x = 1 everything in FastLn is
-// 0, and so is the rounding (+0 has no bits set).
+// The rounding test, cheaply: ln x lies within kFastMargin ulps of y, so it
+// rounds as y does unless y lies within a margin of a 40-bit midpoint (3 in
+// 2^13 of the results), which the accurate path decides. For x = 1, y = 0 and
+// so is its rounding (+0 has no bits set).
 // Inlined into Ln (Clang would call it, with the result through memory).
 [[gnu::always_inline]] inline bool LnFastPath(double x, double& out) {
-  const DoubleDouble y = FastLn(x);
-  if (RoundIfFarFromBoundary(y.hi, 1, out)) {
-    return true;
-  }
-  return RoundIfDecided(y.hi, y.lo, std::fabs(y.hi) * kFastError, out);
+  return RoundIfFarFromBoundary(FastLn(x), kFastMargin, out);
 }
 
 bool LnFast(double x, double& out) { return LnFastPath(x, out); }
 
 Unrounded LnFastUnrounded(double x) {
-  const DoubleDouble y = FastLn(x);
-  return {y.hi, y.lo, std::fabs(y.hi) * kFastError};
+  const double y = FastLn(x);
+  return {y, 0, static_cast<double>(kFastMargin) * UlpOfDouble(y)};
 }
 
 // The accurate path's value and bound, for x != 1.

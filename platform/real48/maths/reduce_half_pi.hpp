@@ -146,9 +146,17 @@ inline ReducedArgument ReduceHalfPiLarge(double ax) {
   return ReduceHalfPiBy(ax, (ax * kTwoOverPi + kShifter) - kShifter);
 }
 
-// The fast path's reduction: none up to pi/4, k = 1 up to 3pi/4 (the
-// kernel's arguments, without the multiply that finds k), Cody-Waite to 2^20,
-// Payne-Hanek above.
+// k = 1, for pi/4 < ax <= 3pi/4 (the kernel's arguments): r.hi = ax - kHalfPiHi
+// is exact (kHalfPiHi/2 = kPiOver4 < ax < 2 kHalfPiHi), one subtraction on the
+// chain, and r.lo = -kHalfPiLo, to |pi/2 - kHalfPiHi - kHalfPiLo| < 2^-109.
+// Unlike the other reductions r.lo is not below ulp(r.hi): |r.lo| = 2^-53.86,
+// at most 2^-8.6 |r.hi| as |r| >= 2^-45.24.
+[[gnu::always_inline]] inline ReducedArgument ReduceHalfPiByOne(double ax) {
+  return {{ax - kHalfPiHi, -kHalfPiLo}, 0x1p-109, 1};
+}
+
+// The fast path's reduction: none up to pi/4, k = 1 up to 3pi/4 (without the
+// multiply that finds k), Cody-Waite to 2^20, Payne-Hanek above.
 inline constexpr double kThreePiOver4 = 0x1.2d97c7f3321d2p+1;  // just below 3pi/4
 
 [[gnu::always_inline]] inline ReducedArgument ReduceHalfPi(double ax) {
@@ -156,7 +164,7 @@ inline constexpr double kThreePiOver4 = 0x1.2d97c7f3321d2p+1;  // just below 3pi
     return {{ax, 0}, 0, 0};
   }
   if (ax <= kThreePiOver4) {
-    return ReduceHalfPiBy(ax, 1.0);
+    return ReduceHalfPiByOne(ax);
   }
   return ax < kCodyWaiteLimit ? ReduceHalfPiSmall(ax) : ReduceHalfPiLarge(ax);
 }

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <random>
 
 #include "maths_cases.hpp"
@@ -152,13 +153,20 @@ TEST(Real48Arctan, ExactCases) {
   }
 }
 
-// Arguments at the seams of the method, against MPFR, both signs.
+// Arguments at the seams of both paths, against MPFR, both signs.
 TEST(Real48Arctan, AgreesWithMpfrAtTheSeams) {
   const struct {
     double input;
     const char* why;
   } kCases[] = {
       {0x1p-21, "smallest argument that is evaluated"},
+      {0x1.fffffffffep-8, "just below the cells: the polynomial alone"},
+      {0x1p-7, "first cell"},
+      {0x1.04p0, "a cell's middle: r = 0"},
+      {0x1.08p0, "a cell's lower end"},
+      {0x1.07fffffffep0, "a cell's upper end"},
+      {0x1.fffffffffep6, "last cell"},
+      {0x1p7, "above the cells: -1/x"},
       {0x1p-6, "first grid step: t * 32 + 0.5 = 1"},
       {0x1.fffffffffep-7, "just below the first grid step"},
       {0.5, "a grid point: r = 0"},
@@ -178,6 +186,10 @@ TEST(Real48Arctan, AgreesWithMpfrAtTheSeams) {
   for (const auto& c : kCases) {
     for (const double x : {c.input, -c.input}) {
       EXPECT_EQ(Bits(Arctan(x)), Bits(ReferenceValue(mpfr_atan, x))) << c.why << ": " << std::hexfloat << x;
+      double fast = 0;
+      if (ArctanFast(x, fast)) {
+        EXPECT_EQ(Bits(fast), Bits(ReferenceValue(mpfr_atan, x))) << c.why << " (fast path)";
+      }
       double accurate = 0;
       EXPECT_TRUE(ArctanAccurate(x, accurate)) << c.why;
       EXPECT_EQ(Bits(accurate), Bits(ReferenceValue(mpfr_atan, x))) << c.why << " (accurate path)";
@@ -185,8 +197,9 @@ TEST(Real48Arctan, AgreesWithMpfrAtTheSeams) {
   }
 }
 
-// The generated tables: each entry hi + lo is arctan(i/32) (or pi/2 minus it)
-// with hi the nearest double and lo the nearest double to the rest.
+// The generated tables: each entry hi + lo is arctan(i/32) (or pi/2 minus it),
+// or arctan of a cell's middle, with hi the nearest double and lo the nearest
+// double to the rest.
 TEST(Real48Arctan, TablesMatchMpfr) {
   using kluven::real48_detail::DoubleDouble;
   mpfr_t value;
@@ -209,6 +222,21 @@ TEST(Real48Arctan, TablesMatchMpfr) {
       mpfr_sub_d(rest, value, hi, MPFR_RNDN);
       EXPECT_EQ(Bits(entry.hi), Bits(hi)) << "i = " << i << (complement ? " (complement)" : "");
       EXPECT_EQ(Bits(entry.lo), Bits(mpfr_get_d(rest, MPFR_RNDN))) << "i = " << i << (complement ? " (complement)" : "");
+    }
+  }
+  // The cells' table: arctan of each cell's middle (64 + 2m + 1) 2^(e-6),
+  // binade by binade from 2^-7.
+  static_assert(std::size(kluven::real48_detail::kArctanOfCellMiddle) == 14 * 32);
+  int index = 0;
+  for (int e = -7; e <= 6; ++e) {
+    for (int m = 0; m < 32; ++m, ++index) {
+      mpfr_set_si_2exp(value, 64 + 2 * m + 1, e - 6, MPFR_RNDN);
+      mpfr_atan(value, value, MPFR_RNDN);
+      const DoubleDouble entry = kluven::real48_detail::kArctanOfCellMiddle[index];
+      const double hi = mpfr_get_d(value, MPFR_RNDN);
+      mpfr_sub_d(rest, value, hi, MPFR_RNDN);
+      EXPECT_EQ(Bits(entry.hi), Bits(hi)) << "cell " << m << " of 2^" << e;
+      EXPECT_EQ(Bits(entry.lo), Bits(mpfr_get_d(rest, MPFR_RNDN))) << "cell " << m << " of 2^" << e;
     }
   }
   mpfr_clear(value);
