@@ -14,6 +14,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#if defined(__SSE4_1__)
+#include <smmintrin.h>
+#endif
+
 #include "real48/maths/double_double.hpp"
 #include "real48/maths/rounding.hpp"
 
@@ -139,11 +143,21 @@ inline ReducedArgument ReduceHalfPiLarge(double ax) {
   return {{r2.hi, lo}, 0x1p-100, static_cast<std::uint32_t>(static_cast<std::int64_t>(k) & 3)};
 }
 
-[[gnu::always_inline]] inline ReducedArgument ReduceHalfPiSmall(double ax) {
+// v rounded to an integer, to nearest with ties to even, for |v| < 2^51.
+[[gnu::always_inline]] inline double RoundToInteger(double v) {
+#if defined(__SSE4_1__)
+  // One rounding instruction instead of two dependent additions.
+  return _mm_cvtsd_f64(_mm_round_sd(_mm_set_sd(v), _mm_set_sd(v), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC));
+#else
   constexpr double kShifter = 0x1.8p52;  // adding it rounds to an integer
+  return (v + kShifter) - kShifter;
+#endif
+}
+
+[[gnu::always_inline]] inline ReducedArgument ReduceHalfPiSmall(double ax) {
   // ax 2/pi to 2^-32 (two roundings and 2/pi's): k is off by one only within
   // 2^-32 of a half.
-  return ReduceHalfPiBy(ax, (ax * kTwoOverPi + kShifter) - kShifter);
+  return ReduceHalfPiBy(ax, RoundToInteger(ax * kTwoOverPi));
 }
 
 // k = 1, for pi/4 < ax <= 3pi/4 (the kernel's arguments): r.hi = ax - kHalfPiHi

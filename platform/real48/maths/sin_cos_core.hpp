@@ -123,9 +123,13 @@ inline QuadrantValue AccurateSinOfQuadrant(std::uint32_t quadrant, DoubleDouble 
 // and bound its rounding test is given.
 [[gnu::always_inline]] inline Unrounded FastSinValueOfReduced(const ReducedArgument& a, std::uint32_t shift, bool negative) {
   const std::uint32_t quadrant = (a.quadrant + shift) & 3U;
-  // The bound is known before the value, off the critical path.
-  const double err = (quadrant & 1U) != 0 ? FastCosErrorBound(a) : FastSinErrorBound(a);
-  const DoubleDouble y = (quadrant & 1U) != 0 ? FastCosOf(a.r) : FastSinOf(a.r);
+  // The bound is known before the value, off the critical path: that of
+  // FastCosErrorBound or FastSinErrorBound (+0), with the select on the
+  // factors, which measured faster under Clang on huge arguments.
+  const bool odd = (quadrant & 1U) != 0;
+  const double scale = odd ? kFastCosError : kFastSinError * std::fabs(a.r.hi);
+  const double err = scale * 1.01 + a.err + std::fabs(a.r.lo) * (odd ? kFastCorrectionError : 0.0);
+  const DoubleDouble y = odd ? FastCosOf(a.r) : FastSinOf(a.r);
   const bool negate = ((quadrant & 2U) != 0) != negative;
   return {NegatedIf(y.hi, negate), NegatedIf(y.lo, negate), err};
 }
