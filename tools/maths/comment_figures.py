@@ -89,24 +89,32 @@ def exp():
     omitted = k * abs(step_lo)
     print(f"  k kStepMid below 2^{log2(product_mid):.2f}, rounded by 2^{math.floor(log2(product_mid)) - 53}")
     show("omitted k kStepLo below", omitted)
-    e = Fraction(2) ** -62 + Fraction(2) ** (math.floor(log2(product_mid)) - 53) + omitted
-    show("reduction |e| below", e)
-    # The fast path's top term C is evaluated at rh = r + k kStepMid (+ r's
-    # rounding) instead of r: its exact value moves by |rh - r| times the
-    # derivative of r^4 (q2 + q3 r) near |r| <= 2^-8.52.
-    q = constant_array("exp_data.inc", "kFastQ")
-    rho = 2**-8.52
-    shift = float(product_mid) + 2**-62
-    derivative = 4 * (rho + shift) ** 3 * q[2] + 5 * (rho + shift) ** 4 * q[3]
-    print(f"  |rh - r| below 2^{math.log2(shift):.2f}, derivative 2^{math.log2(derivative):.2f}: C moves by 2^{math.log2(shift * derivative):.2f}")
+    # The fast path works on f = x 128/ln2 - k (exp.cpp, FastValue): the
+    # roundings of x kInverseStepLo (below 0.79) and of f (below 0.51), 2^-54
+    # each, and the split of 128/ln2 times |x| <= 90; then r = f kStep.
+    inverse_hi = constant("exp_data.inc", "kInverseStepHi")
+    inverse_lo = constant("exp_data.inc", "kInverseStepLo")
+    step_double = constant("exp_data.inc", "kStep")
+    inverse = 2**7 / mpmath_log2()
+    split = abs(inverse - Fraction(inverse_hi) - Fraction(inverse_lo))
+    print(f"  90 kInverseStepLo = {90 * float(inverse_lo):.3f}; split of 128/ln2 within 2^{log2(split):.2f}, times 90: 2^{log2(90 * split):.2f}")
+    f_error = 2.0**-54 + 2.0**-54 + 90 * float(split)
+    step = 1 / inverse
+    step_error = abs(step - Fraction(step_double))
+    r_error = f_error * float(step) + 0.51 * float(step_error) + 2.0**-62
+    print(f"  f within 2^{math.log2(f_error):.2f}; kStep within 2^{log2(step_error):.2f}; r = f kStep within 2^{math.log2(r_error):.2f}")
     # The rest of the fast account, as stated beside the steps: polynomial
-    # 2^-65.36 (Sollya), table 2^-107.14, evaluation (A, tl + A and the
-    # omitted tl p at 2^-61.5 each, B, C); exp(x) >= th (1 - 2^-8.52) / (1 + 2^-53).
-    evaluation = 3 * 2**-61.5 + shift * derivative + 2**-69.03 + 2**-89
-    print(f"  fast evaluation 2^{math.log2(evaluation):.3f}")
+    # 2^-65.36 (Sollya), table 2^-107.14, evaluation 2^-59.91 (A, tl + A and
+    # the omitted tl p at 2^-61.5 each, B, C); exp(x) >= th (1 - 2^-8.52) / (1 + 2^-53).
     factor = (1 + 2**-53) / (1 - 2**-8.52)
-    total = (float(e) + 2**-65.36 + evaluation + 2**-107.14) * factor
+    total = (r_error + 2**-65.36 + 2**-59.91 + 2**-107.14) * factor
     print(f"  factor {factor:.4f}; fast total with the table: 2^{math.log2(total):.3f}, 2^{math.log2(total) + 53:.3f} ulp(y)")
+
+
+def mpmath_log2():
+    """ln 2 to 120 bits, as a Fraction."""
+    # ln2 = sum 1 / (k 2^k), k >= 1: 130 terms leave less than 2^-130.
+    return sum(Fraction(1, k * 2**k) for k in range(1, 131))
 
 
 def exact_tier():

@@ -57,6 +57,14 @@ def main():
     c3 = to_double(step - c1 - c2)
     split_error = abs(step - c1 - mpmath.mpf(c2) - mpmath.mpf(c3))
     inverse = to_double(2**TABLE_BITS / mpmath.log(2))
+    # The fast path's reduction in steps: 2^7/ln2 = inverse_hi + inverse_lo,
+    # inverse_hi with 13 bits so that x inverse_hi is exact for a 40-bit x.
+    inverse_hi = round_to_bits(2**TABLE_BITS / mpmath.log(2), 13)
+    inverse_lo = to_double(2**TABLE_BITS / mpmath.log(2) - inverse_hi)
+    inverse_split_error = abs(2**TABLE_BITS / mpmath.log(2) - inverse_hi - mpmath.mpf(inverse_lo))
+    step_double = to_double(step)
+    # exp(step f) ~ 1 + step f + f^2 (Q0 + Q1 f) + f^4 (Q2 + Q3 f), Qi = qi step^(i+2)
+    scaled = [to_double(mpmath.mpf(fast[i]) * step**i) for i in range(2, 6)]
 
     rows = []
     worst = mpmath.mpf(0)
@@ -78,10 +86,17 @@ def main():
     out.append("constexpr double kStepHi = %s;" % to_double(c1).hex())
     out.append("constexpr double kStepMid = %s;" % c2.hex())
     out.append("constexpr double kStepLo = %s;" % c3.hex())
+    out.append("// 2^%d / ln2 = kInverseStepHi + kInverseStepLo within 2^%.1f; kInverseStepHi has 13 bits." % (TABLE_BITS, log2_of(inverse_split_error)))
+    out.append("constexpr double kInverseStepHi = %s;" % to_double(inverse_hi).hex())
+    out.append("constexpr double kInverseStepLo = %s;" % inverse_lo.hex())
+    out.append("// ln2 / 2^%d rounded to double, within 2^%.1f." % (TABLE_BITS, log2_of(step - mpmath.mpf(step_double))))
+    out.append("constexpr double kStep = %s;" % step_double.hex())
     out.append("")
     out.append("// exp(r) ~ 1 + r + r^2 (q0 + q1 r + q2 r^2 + q3 r^3) on |r| <= ln2/256 (1 + 2^-30):")
     out.append("// relative error below 2^%.2f (Sollya supnorm)." % errors["fastError"])
     out.append("constexpr double kFastQ[4] = {%s};" % ", ".join(fast[i].hex() for i in range(2, 6)))
+    out.append("// The same polynomial in f = r / (ln2 / 2^%d): Qi = qi (ln2 / 2^%d)^(i+2), each rounded once." % (TABLE_BITS, TABLE_BITS))
+    out.append("constexpr double kFastQInSteps[4] = {%s};" % ", ".join(v.hex() for v in scaled))
     out.append("")
     out.append("// exp(r) ~ 1 + r + r^2 (q0 + ... + q7 r^7) on the same interval: relative error")
     out.append("// below 2^%.2f (Sollya supnorm). q0..q2 are double-doubles, the rest doubles." % errors["accurateError"])

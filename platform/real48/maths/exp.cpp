@@ -122,52 +122,61 @@ struct FastExp {
 
 inline FastExp FastValue(double x) {
   const Reduction red = Reduce(x);
-  // r = x - k ln2/128 - e, |e| <= 2^-62 (rounding of the subtraction, |r| <
-  // 2^-8) + 2^-86 (rounding of k kStepMid, below 2^-32.1) + 2^-85.98 (the
-  // omitted k kStepLo, below 2^14.03 2^-100.003): |e| < 2^-61.98, a relative
-  // error of exp below 2^-61.98 (figures: tools/maths/comment_figures.py).
-  const double r = red.headOfR - red.k * kStepMid;
+  // The reduced argument in steps of ln2/128, f = x 128/ln2 - k, with which
+  // the polynomial starts two operations sooner than with r = x - k ln2/128
+  // (no product k ln2/128 first); the coefficients carry the powers of the
+  // step (exp_data.inc), and r = f kStep only for the first-order term.
+  // x kInverseStepHi is exact (40 bits times 13); so is its difference from
+  // k: both are multiples of 2^(e-44), e <= 6 the exponent of x, and below 2
+  // in magnitude (enough bits when e >= -8; below, k is 0, or +-1 within a
+  // factor 2 of the product). x kInverseStepLo is below 0.79: rounding 2^-54;
+  // f below 0.51: rounding 2^-54; the split of 128/ln2 is within 2^-63.4,
+  // 2^-56.9 after the factor x. So f is within 2^-52.9 of x 128/ln2 - k, and
+  // step f within 2^-60.4 of x - k ln2/128 (= r), |f| <= 1/2 + 2^-38
+  // (figures: tools/maths/comment_figures.py).
+  const double f = (x * kInverseStepHi - red.k) + x * kInverseStepLo;
   // T (1 + r + r^2 q(r)) with T = 2^(j/128) = th + tl within 2^-107.14
   // relative (the table), q of degree 3 (relative error of 1 + r + r^2 q:
-  // 2^-65.36, Sollya). The factor 2^m comes last, on the rounded result's
-  // bits (exact: every result is a normal double), so the table's load is
-  // all that the terms wait for besides r, and every bit below the 40-bit
-  // significand is as without the factor. The terms are added from the
-  // largest, th first, so that each joins as soon as it is ready:
-  //   ((th + (tl + A)) + B) + C,   A = th r, B = (th r^2)(q0 + q1 r),
-  //   C = (th rh^4)(q2 + q3 rh),
-  // with rh = red.headOfR, which is ready a subtraction before r. Three of
-  // the sums round at the result's magnitude: the margin pays for them.
-  // |r| < 2^-8.52, r^2 < 2^-17.04, r^4 < 2^-34.08.
+  // 2^-65.36, Sollya), evaluated as
+  //   ((th + (tl + A)) + B) + C,   A = th (f kStep),
+  //   B = (th f^2)(Q0 + Q1 f), C = (th f^4)(Q2 + Q3 f),   Qi = qi step^(i+2).
+  // The factor 2^m comes last, on the rounded result's bits (exact: every
+  // result is a normal double), so the table's load is all that the terms
+  // wait for besides f, and every bit below the 40-bit significand is as
+  // without the factor. The terms are added from the largest, th first, so
+  // that each joins as soon as it is ready; three of the sums round at the
+  // result's magnitude: the margin pays for them.
+  // |r| < 2^-8.52, r^2 < 2^-17.04, r^4 < 2^-34.08 (and f^n step^n alike).
+  //  f kStep: kStep within 2^-62.3 of the step, times |f| <= 0.51, and the
+  //    product's rounding 2^-62: r within 2^-60.4 + 2^-63.3 + 2^-62 < 2^-59.85,
+  //    a relative error of exp below 2^-59.85.
   //  A = th r: rounding 2^-53 |A| <= 2^-61.52 th.
-  //  B = (th r^2)(q0 + q1 r): q0 + q1 r (in [0.499, 0.501]) within 2^-53.99,
-  //    2^-52.99 relative; th r^2 and the product a rounding each: B within
-  //    4.02u |B|, |B| <= 2^-18.04 th: 2^-69.03 th.
-  //  C: rh = r + k kStepMid + (r's rounding), |rh - r| < 2^-32.09, and the
-  //    derivative of r^4 (q2 + q3 r) is below 2^-28.14 there: C's exact value
-  //    moves by 2^-60.24 th. |C| <= 2^-38.6 th, within 6u |C|: 2^-89 th.
+  //  B: each Qi is qi step^(i+2) within 2^-53 relative; Q0 + Q1 f (in
+  //    step^2 [0.499, 0.501]) within 2^-52.99 relative, th f^2 and the
+  //    product a rounding each: B within 4.03u |B|, |B| <= 2^-18.04 th:
+  //    2^-69.02 th. f's own error moves B by 2^-52.9 2 |f| |Q0 + Q1 f| th,
+  //    below 2^-69 th.
+  //  C, |C| <= 2^-38.6 th, within 7u |C|: 2^-88.8 th.
   //  tl + A, below 2^-8.5 th: 2^-61.5 th.
   //  tl p, left out: |tl| <= 2^-53 th, |p| < 2^-8.51: 2^-61.52 th.
-  // Evaluation: 3 2^-61.5 + 2^-60.24 + 2^-69.03 + 2^-89 < 2^-59.07 th.
+  // Evaluation: 3 2^-61.5 + 2^-69.02 + 2^-69 + 2^-88.8 < 2^-59.91 th.
   const double th = red.tableHi;
   const double tl = red.tableLo;
-  const double rh = red.headOfR;
-  const double r2 = r * r;
-  const double rh2 = rh * rh;
-  const double rh4 = rh2 * rh2;
-  const double a = kFastQ[0] + r * kFastQ[1];
-  const double b = kFastQ[2] + rh * kFastQ[3];
-  const double s1 = th + (tl + th * r);
-  const double s2 = s1 + (th * r2) * a;
+  const double f2 = f * f;
+  const double f4 = f2 * f2;
+  const double a = kFastQInSteps[0] + f * kFastQInSteps[1];
+  const double b = kFastQInSteps[2] + f * kFastQInSteps[3];
+  const double s1 = th + (tl + th * (f * kStep));
+  const double s2 = s1 + (th * f2) * a;
   // Total, relative to 2^(j/128) exp(r) >= th (1 - 2^-8.52) / (1 + 2^-53):
-  // (2^-61.98 + 2^-65.36 + 2^-59.07 + 2^-107.14) 1.0028 < 2^-58.87, and
-  // 2^(j/128) exp(r) < 2 ulp(y) 2^52: 2^-5.87 ulp(y). B and C are positive
-  // (so are q0 + q1 r and q2 + q3 rh) and rounding is monotonic, so
+  // (2^-59.85 + 2^-65.36 + 2^-59.91 + 2^-107.14) 1.0028 < 2^-58.86, and
+  // 2^(j/128) exp(r) < 2 ulp(y) 2^52: 2^-5.86 ulp(y). B and C are positive
+  // (so are Q0 + Q1 f and Q2 + Q3 f) and rounding is monotonic, so
   // s1 <= s2 <= y and their ulps are at most ulp(y): the three roundings
-  // are 1.5 ulp(y) at most, and exp(x) lies within (1.5 + 2^-5.87) ulp(y)
+  // are 1.5 ulp(y) at most, and exp(x) lies within (1.5 + 2^-5.86) ulp(y)
   // of y, below a margin of 2; and exp(x) within as many ulps of y 2^m. The
   // result may lie outside the format: callers check its range.
-  return {s2 + (th * rh4) * b, red.scaleOffset};
+  return {s2 + (th * f4) * b, red.scaleOffset};
 }
 
 constexpr std::uint64_t kFastMargin = 2;

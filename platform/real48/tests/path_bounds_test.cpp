@@ -203,7 +203,7 @@ TEST_P(PathBounds, ErrorBeforeRoundingStaysWithinTheBoundHanded) {
               worst_.where.c_str());
   EXPECT_EQ(failures_, 0);
   // With the arguments of kLargestErrors the largest errors come to between
-  // 0.047 (arctan's accurate path) and 0.51 (exp's fast path) of the bounds,
+  // 0.047 (arctan's accurate path) and 0.74 (exp's fast path) of the bounds,
   // whatever the number of random cases: a bound 2^10 too loose falls far
   // below this.
   EXPECT_GT(worst_.ratio, 1.0 / 64) << "the bound handed to the rounding test is far above every error measured";
