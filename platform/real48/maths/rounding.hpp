@@ -136,26 +136,50 @@ alignas(16) inline constexpr std::uint64_t kFortyBitMask[2] = {~std::uint64_t{0x
 // (multiples of ulp(hi) below 2^15 ulp(hi)). The two sums with lo have one
 // rounding each, below 2^-53 (|lo| + err); `slack` = 2^-50 (|lo| + err)
 // covers it, so a test that passes in floating point holds exactly.
-[[gnu::always_inline]] inline bool RoundIfDecided(double hi, double lo, double err, double& out) {
+// r, and the distances from r to the rounding boundaries next to it.
+struct BoundaryGaps {
+  double r;
+  double half;       // away from zero
+  double halfBelow;  // toward zero
+};
+
+[[gnu::always_inline]] inline BoundaryGaps GapsAroundNeighbour(double hi, double lo) {
   double r = RoundOffMidpoint(hi);  // the result when decided: kept on the vector register
   if ((std::bit_cast<std::uint64_t>(hi) & 0x1FFFU) == 0x1000U) [[unlikely]] {
     const double halfOfHi = std::bit_cast<double>(std::bit_cast<std::uint64_t>(hi) & kDoubleExponentMask) * 0x1p-40;
     r = lo > 0 ? hi + halfOfHi : hi - halfOfHi;
   }
-  const double s = hi - r;
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(r);
   const double half = std::bit_cast<double>(bits & kDoubleExponentMask) * 0x1p-40;
-  const double halfBelow = (bits & kDoubleFractionMask) == 0 ? 0.5 * half : half;
-  const double towardAway = r < 0 ? -1.0 : 1.0;
+  return {r, half, (bits & kDoubleFractionMask) == 0 ? 0.5 * half : half};
+}
+
+[[gnu::always_inline]] inline bool RoundIfDecided(double hi, double lo, double err, double& out) {
+  const BoundaryGaps gaps = GapsAroundNeighbour(hi, lo);
+  const double s = hi - gaps.r;
+  const double towardAway = gaps.r < 0 ? -1.0 : 1.0;
   const double away = towardAway * s;  // exact
   const double along = towardAway * lo;
   const double slack = (std::fabs(lo) + err) * 0x1p-50;
   const double bound = err + slack;
-  if (along + bound < half - away && bound - along < halfBelow + away) {
-    out = r;
+  if (along + bound < gaps.half - away && bound - along < gaps.halfBelow + away) {
+    out = gaps.r;
     return true;
   }
   return false;
+}
+
+// RoundIfDecided for hi > 0: the same test, and so the same decision, with
+// sign(r) = 1 known, which saves the steps of the sign. `out` is set either
+// way (undecided, it is no result): a store only when decided became a
+// masked select on the result's chain.
+[[gnu::always_inline]] inline bool RoundPositiveIfDecided(double hi, double lo, double err, double& out) {
+  const BoundaryGaps gaps = GapsAroundNeighbour(hi, lo);
+  const double s = hi - gaps.r;
+  const double slack = (std::fabs(lo) + err) * 0x1p-50;
+  const double bound = err + slack;
+  out = gaps.r;
+  return lo + bound < gaps.half - s && bound - lo < gaps.halfBelow + s;
 }
 
 // Whether y's 13 bits below the 40-bit significand lie within margin - 1 of

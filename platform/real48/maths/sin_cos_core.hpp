@@ -139,26 +139,6 @@ inline QuadrantValue AccurateSinOfQuadrant(std::uint32_t quadrant, DoubleDouble 
   return RoundIfDecided(y.hi, y.lo, y.err, out);
 }
 
-// RoundIfDecided (rounding.hpp) for hi > 0: the same test, and so the same
-// decision, with sign(r) = 1 known, which saves the steps of the sign. `out`
-// is set either way (undecided, it is no result): a store only when decided
-// became a masked select on the result's chain.
-[[gnu::always_inline]] inline bool RoundPositiveIfDecided(double hi, double lo, double err, double& out) {
-  double r = RoundOffMidpoint(hi);
-  if ((std::bit_cast<std::uint64_t>(hi) & 0x1FFFU) == 0x1000U) [[unlikely]] {
-    const double halfOfHi = std::bit_cast<double>(std::bit_cast<std::uint64_t>(hi) & kDoubleExponentMask) * 0x1p-40;
-    r = lo > 0 ? hi + halfOfHi : hi - halfOfHi;
-  }
-  const double s = hi - r;
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(r);
-  const double half = std::bit_cast<double>(bits & kDoubleExponentMask) * 0x1p-40;
-  const double halfBelow = (bits & kDoubleFractionMask) == 0 ? 0.5 * half : half;
-  const double slack = (std::fabs(lo) + err) * 0x1p-50;
-  const double bound = err + slack;
-  out = r;
-  return lo + bound < half - s && bound - lo < halfBelow + s;
-}
-
 // The fused entry's fast path: sin|r| and cos r from one reduction, each
 // with its rounding test. sin is odd and its polynomial too (every step
 // rounds symmetrically), so sin|r| is the same bits as |sin r|: both values
