@@ -134,7 +134,11 @@ inline ReducedArgument ReduceHalfPiLarge(double ax) {
 [[gnu::always_inline]] inline ReducedArgument ReduceHalfPiBy(double ax, double k) {
   // ax and k kHalfPi1 are multiples of 2^-40 and 2^-32 at least, and the
   // difference is below 1: exact.
+#if defined(__FMA__)
+  const double r1 = std::fma(-k, kHalfPi1, ax);  // the same exact value, one step shorter
+#else
   const double r1 = ax - k * kHalfPi1;
+#endif
   const DoubleDouble r2 = TwoSum(r1, -(k * kHalfPi2));  // k kHalfPi2 exact, the sum exact
   const double u = k * kHalfPi3;                         // |u| < k 2^-68.75 < 2^-48.75, rounding <= 2^-101.75
   const double lo = r2.lo - u;                           // rounding <= 2^-53 (ulp(r2.hi)/2 + 2^-48.75)
