@@ -28,22 +28,6 @@ template <bool (*Accurate)(double, double&), double (*Exactly)(double)>
   return decided ? NegatedIf(value, negate) : DecideAfterFastPath<Accurate, Exactly>(x);
 }
 
-// Each result from the separate fast path on the one reduction, the sine's
-// then the cosine's: under Clang with AVX-512 this ran faster than the fused
-// form below, whose two polynomials Clang interleaves there, delaying the
-// sine's.
-[[gnu::always_inline]] inline SineAndCosine SinCosInTurn(const ReducedArgument& a, double x) {
-  double sine = 0;
-  double cosine = 0;
-  if (!FastSinOfReduced(a, 0, x < 0, sine)) {
-    sine = DecideAfterFastPath<SinAccurate, SinExactly>(x);
-  }
-  if (!FastSinOfReduced(a, 1, false, cosine)) {
-    cosine = DecideAfterFastPath<CosAccurate, CosExactly>(x);
-  }
-  return {sine, cosine};
-}
-
 [[gnu::always_inline]] inline SineAndCosine SinCosFused(const ReducedArgument& a, double x) {
   const RoundedSinAndCos y = FastSinAndCosOfReduced(a);
   // |x| = k pi/2 + r: sin|x| is sin r, cos r, -sin r, -cos r for k mod 4,
@@ -63,11 +47,7 @@ SineAndCosine SinCos(double x) {
   if (ax < kTiny) {
     return {x, 1.0};
   }
-#if defined(__clang__) && defined(__AVX512F__)
-  return SinCosInTurn(ReduceHalfPi(ax), x);
-#else
   return SinCosFused(ReduceHalfPi(ax), x);
-#endif
 }
 
 }  // namespace kluven::real48_detail
