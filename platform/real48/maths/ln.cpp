@@ -110,6 +110,16 @@ struct LnReduction {
   return {k, r, k * kLn2Hi + t.hi, &t};
 }
 
+// a b + c, fused where the machine has it: one rounding instead of two, inside
+// the same bounds below.
+[[gnu::always_inline]] inline double MultiplyAdd(double a, double b, double c) {
+#if defined(__FMA__)
+  return std::fma(a, b, c);
+#else
+  return a * b + c;
+#endif
+}
+
 // The fast path's value, one double within kFastMargin ulps of ln x
 // (account below; its figures from tools/maths/comment_figures.py).
 [[gnu::always_inline]] inline double FastLn(double x) {
@@ -121,7 +131,7 @@ struct LnReduction {
   // |m| <= 2^-41.85, its two roundings below 2^-93.89; the parts left out
   // (k kLn2Lo, t.lo, the table's residue) are below 2^-94.97. In the centre
   // with k = 0, m = 0.
-  const double m = k * kLn2Mid + table->mid;
+  const double m = MultiplyAdd(k, kLn2Mid, table->mid);
 
   // ln(1 + r) - r ~ c2 r^2 + ... + c6 r^6 = q, as three terms that each wait
   // for two multiplications after r, summed in pairs with m:
@@ -134,8 +144,8 @@ struct LnReduction {
   // q + m within 2.510 u r^2 + 2^-93.85 of its value.
   const double r2 = r * r;
   const double r4 = r2 * r2;
-  const double first = r2 * (kLnFast[0] + kLnFast[1] * r);
-  const double second = r4 * (kLnFast[2] + kLnFast[3] * r);
+  const double first = r2 * MultiplyAdd(kLnFast[1], r, kLnFast[0]);
+  const double second = r4 * MultiplyAdd(kLnFast[3], r, kLnFast[2]);
   const double third = (kLnFast[4] * r2) * r4;
   const double low = (first + second) + (third + m);
 
