@@ -6,6 +6,7 @@ the sources themselves and the account terms stated beside the steps:
   sin_cos_core.hpp  the polynomials' bounds in u = 2^-53 and u^2, and the
                     accurate path's total (kAccurateError);
   exp.cpp           the fast path's reduction error and total;
+  ln.cpp            the fast path's evaluation and total;
   exact_tier.hpp    the bounds the accurate paths hand to the rounding test.
 
 Run from the repository root: python3 tools/maths/comment_figures.py
@@ -111,6 +112,49 @@ def exp():
     print(f"  factor {factor:.4f}; fast total with the table: 2^{math.log2(total):.3f}, 2^{math.log2(total) + 53:.3f} ulp(y)")
 
 
+def ln():
+    print("ln.cpp")
+    c2, c3, c4, c5, c6 = (Fraction(v) for v in constant_array("ln_data.inc", "kLnFast"))
+    with open(os.path.join(MATHS, "ln_data.inc")) as f:
+        approximation = float.fromhex(re.search(r"fast (0x[0-9a-f.]+p-?\d+) on", f.read()).group(1))
+    rho = Fraction(1, 2**8)  # |r|, every interval
+    rho_off = Fraction(0x106, 2**17)  # |r| off the centre (ln.py)
+    m_max = 128 * abs(constant("ln_data.inc", "kLn2Mid")) + Fraction(1, 2**46)
+    one = 1 + U
+
+    def pair(c0, c1):
+        """c0 + c1 r as computed: its largest value and relative error."""
+        product = abs(c1) * rho
+        error = U * product + U * (abs(c0) + product * one)
+        return abs(c0) + product, error / (abs(c0) - product)
+
+    a_max, a_rel = pair(c2, c3)
+    b_max, b_rel = pair(c4, c5)
+    # In units of r^2: each term's bound and error.
+    first = a_max * one**2 * (1 + a_rel)
+    first_error = a_max * (one**2 * (1 + a_rel) - 1)
+    second = b_max * rho**2 * one**4 * (1 + b_rel)
+    second_error = b_max * rho**2 * (one**4 * (1 + b_rel) - 1)
+    third = abs(c6) * rho**4 * one**6
+    third_error = abs(c6) * rho**4 * (one**6 - 1)
+    sums = U * (first + second) * (2 + U) + U * third * 2 * one
+    beta = (first_error + second_error + third_error + sums) / U
+    m_error = 2 * U * m_max * one**2  # the two sums with m
+    print(f"  |c2 + c3 r| <= {float(a_max):.4f}; first within {float(first_error / U):.3f}u r^2, second 2^{log2(second_error / U):.1f}, "
+          f"third below 2^{log2(third):.1f} r^2; sums {float(sums / U):.3f}: {float(beta):.3f} u r^2; |m| <= 2^{log2(m_max):.2f}, u |m| twice 2^{log2(m_error):.2f}")
+    m_rounding = float(U * 128 * abs(constant("ln_data.inc", "kLn2Mid")) + U * m_max)
+    omitted = float(128 * abs(constant("ln_data.inc", "kLn2Lo"))) + 2.0**-100 + 2.0**-154  # k kLn2Lo, t.lo, residue
+    print(f"  m rounded by 2^{math.log2(m_rounding):.2f}; left out 2^{math.log2(omitted):.2f}")
+    centre = approximation + float(beta * U * rho) / (1 - 2**-9)
+    log1p_off = -math.log1p(-float(rho_off))
+    off = approximation * log1p_off + float(beta * U * rho_off**2) + float(m_error) + m_rounding + omitted
+    k_nonzero = approximation * float(rho) + float(beta * U * rho**2) + float(m_error) + m_rounding + omitted
+    print(f"  centre: 2^{math.log2(centre):.3f}; off the centre: |ln(1 + r)| <= 2^{math.log2(log1p_off):.3f}, 2^{math.log2(off):.3f} absolute, "
+          f"2^{math.log2(off) + 9:.3f} relative; k != 0: 2^{math.log2(k_nonzero):.3f} absolute, 2^{math.log2(k_nonzero / 0.31):.2f} relative")
+    worst = max(centre, off * 2**9, k_nonzero / 0.31) * (1 + 2**-52)
+    print(f"  E <= 2^{math.log2(worst):.3f} |ln x| < 2^{math.log2(worst) + 53:.3f} ulp(y)")
+
+
 def mpmath_log2():
     """ln 2 to 120 bits, as a Fraction."""
     # ln2 = sum 1 / (k 2^k), k >= 1: 130 terms leave less than 2^-130.
@@ -132,4 +176,5 @@ def exact_tier():
 if __name__ == "__main__":
     sin_cos()
     exp()
+    ln()
     exact_tier()

@@ -5,16 +5,16 @@ coefficients of its two polynomials (from tools/maths/ln.sollya).
 Run from the repository root: python3 tools/maths/ln.py
 
 The reduction (maths/ln.cpp): x = 2^k z with z in [0.6875, 1.375), split into
-128 intervals by the bits of x minus 0.6875's bits: interval i < 80 is
-[0.6875 + i/256, 0.6875 + (i+1)/256), interval i >= 80 is
-[1 + (i-80)/128, 1 + (i-79)/128). Each interval has an inverse c (13
+256 intervals by the bits of x minus 0.6875's bits: interval i < 160 is
+[0.6875 + i/512, 0.6875 + (i+1)/512), interval i >= 160 is
+[1 + (i-160)/256, 1 + (i-159)/256). Each interval has an inverse c (13
 significant bits, so that z * c is exact for a 40-bit z) and -ln c as three
 parts: hi a multiple of 2^-45 (so that k * ln2hi + hi is exact), mid and lo
-doubles. The intervals 79 and 80 around 1 have c = 1 and -ln c = 0, so that
+doubles. The intervals 159 and 160 around 1 have c = 1 and -ln c = 0, so that
 ln z = ln(1 + (z - 1)) keeps its relative accuracy next to 1.
 
-The tables are stored in the order of x's own top 7 fraction bits, which are
-i + 48 modulo 128 (0.6875's fraction bits are 48 in those 7), so that the
+The tables are stored in the order of x's own top 8 fraction bits, which are
+i + 96 modulo 256 (0.6875's fraction bits are 96 in those 8), so that the
 index is read from x without the subtraction.
 """
 import re
@@ -26,8 +26,9 @@ import mpmath
 
 mpmath.mp.prec = 400
 OUTPUT = "platform/real48/maths/ln_data.inc"
-INTERVALS = 128
-SLOT_OFFSET = 48  # 0.6875's top 7 fraction bits
+INTERVALS = 256
+CENTRE = (159, 160)  # c = 1 around 1
+SLOT_OFFSET = 96  # 0.6875's top 8 fraction bits
 QUANTUM = Fraction(1, 2**45)  # the grid of ln2hi and of every hi part
 
 
@@ -58,31 +59,34 @@ def three_parts(value):
 
 
 def interval(i):
-    if i < 80:
-        return Fraction(11, 16) + Fraction(i, 256), Fraction(11, 16) + Fraction(i + 1, 256)
-    return 1 + Fraction(i - 80, 128), 1 + Fraction(i - 79, 128)
+    if i < 160:
+        return Fraction(11, 16) + Fraction(i, 512), Fraction(11, 16) + Fraction(i + 1, 512)
+    return 1 + Fraction(i - 160, 256), 1 + Fraction(i - 159, 256)
 
 
 def main():
     entries = []
     r_low, r_high = Fraction(0), Fraction(0)
+    off_centre_r = Fraction(0)
     worst_residue = Fraction(0)
     for i in range(INTERVALS):
         a, b = interval(i)
-        c = Fraction(1) if i in (79, 80) else round_to_bits(2 / (a + b), 13)
+        c = Fraction(1) if i in CENTRE else round_to_bits(2 / (a + b), 13)
         # r = z c - 1 over the interval (z < b, and the largest z is b - 2^-40 ulp)
         low, high = a * c - 1, b * c - 1
         r_low, r_high = min(r_low, low), max(r_high, high)
         log_c = -mpmath.log(mpmath.mpf(c.numerator) / c.denominator)
         hi, mid, lo, residue = three_parts(log_c)
         worst_residue = max(worst_residue, residue)
-        if i not in (79, 80):
-            # the fast path's FastTwoSum(k ln2hi + hi, r) needs |hi| >= |r| for k = 0
-            assert abs(Fraction(hi)) >= max(abs(low), abs(high)), i
-            assert abs(low) <= Fraction(1, 256) and abs(high) <= Fraction(1, 256), i
+        if i not in CENTRE:
+            off_centre_r = max(off_centre_r, abs(low), abs(high))
+            # the accurate path's FastTwoSum(k ln2hi + hi, mid) needs |hi| > 2^-9 for k = 0
+            assert abs(Fraction(hi)) > Fraction(1, 512), i
+        assert abs(mid) <= 2.0**-46 and abs(lo) <= 2.0**-100, i
         assert float(c) == c and round_to_bits(c, 13) == c
         entries.append((float(c), hi, mid, lo))
-    assert Fraction(-1, 256) <= r_low and r_high <= Fraction(1, 128)
+    # the fast polynomial's interval (ln.sollya): the centre's r in [-2^-9, 2^-8), the others' inside 0x1.06p-9
+    assert off_centre_r <= Fraction(0x106, 2**17) and r_high <= Fraction(1, 256)
     entries = [entries[(slot - SLOT_OFFSET) % INTERVALS] for slot in range(INTERVALS)]
 
     ln2 = three_parts(mpmath.log(2))
@@ -100,7 +104,7 @@ def main():
             accurate[round(float.fromhex(words[1]))] = (words[2], words[3])
         elif words[0].endswith("error"):
             errors[words[0]] = words[1]
-    assert sorted(fast) == list(range(2, 8)) and sorted(accurate) == list(range(2, 14))
+    assert sorted(fast) == list(range(2, 7)) and sorted(accurate) == list(range(2, 14))
 
     def hex_double(d):
         return float.hex(d) if d != 0 else "0.0"
@@ -112,14 +116,14 @@ def main():
         "// Made by tools/maths/ln.py (run from the repository root: python3 tools/maths/ln.py); do not edit.",
         f"// Reduced argument r of every interval in [{float(r_low)!r}, {float(r_high)!r}];",
         f"// largest table residue |-ln c - hi - mid - lo| = 2^{float(mpmath.log(mpmath.mpf(worst_residue.numerator) / worst_residue.denominator, 2)):.1f};",
-        f"// certified relative errors of the polynomials on [-2^-8, 2^-7]: fast {errors['fasterror']},",
-        f"// accurate {errors['accurateerror']} (Sollya supnorm).",
+        f"// certified relative errors of the polynomials (Sollya supnorm): fast {errors['fasterror']} on",
+        f"// [-0x1.06p-9, 2^-8], accurate {errors['accurateerror']} on [-2^-8, 2^-7].",
         "",
         f"inline constexpr double kLn2Hi = {hex_double(ln2[0])};",
         f"inline constexpr double kLn2Mid = {hex_double(ln2[1])};",
         f"inline constexpr double kLn2Lo = {hex_double(ln2[2])};",
         "",
-        "// c of the interval in slot s (x's top 7 fraction bits): z c - 1 is exact for a 40-bit z.",
+        "// c of the interval in slot s (x's top 8 fraction bits): z c - 1 is exact for a 40-bit z.",
         f"inline constexpr double kLnInverse[{INTERVALS}] = {{",
     ]
     for i in range(0, INTERVALS, 4):
@@ -127,8 +131,8 @@ def main():
     lines += ["};", "", "// -ln c of the interval in slot s as hi + mid + lo.", f"inline constexpr LnTableEntry kLnTable[{INTERVALS}] = {{"]
     for e in entries:
         lines.append(f"    {{{hex_double(e[1])}, {hex_double(e[2])}, {hex_double(e[3])}}},")
-    lines += ["};", "", "// ln(1 + r) ~ r + r^2 (c2 + c3 r + ... + c7 r^5)."]
-    lines.append("inline constexpr double kLnFast[6] = {" + ", ".join(c_double(fast[j]) for j in range(2, 8)) + "};")
+    lines += ["};", "", "// ln(1 + r) ~ r + r^2 (c2 + c3 r + ... + c6 r^4)."]
+    lines.append("inline constexpr double kLnFast[5] = {" + ", ".join(c_double(fast[j]) for j in range(2, 7)) + "};")
     lines += ["", "// ln(1 + r) ~ r + r^2 (c2 + c3 r + ... + c13 r^11), coefficients as hi + lo."]
     lines.append("inline constexpr DoubleDouble kLnAccurate[12] = {")
     for j in range(2, 14):

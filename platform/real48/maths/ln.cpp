@@ -1,28 +1,29 @@
 // ln(x) for x > 0, correctly rounded to the 48-bit real.
 //
 // Method: x = 2^k z with z in [0.6875, 1.375), read from the bits of x minus
-// the bits of 0.6875; x's top 7 fraction bits pick one of 128 intervals of z
-// (1/256 wide below 1, 1/128 above). Each interval has an inverse c of 13 significant bits
+// the bits of 0.6875; x's top 8 fraction bits pick one of 256 intervals of z
+// (1/512 wide below 1, 1/256 above). Each interval has an inverse c of 13 significant bits
 // and -ln c as hi + mid + lo (tools/maths/ln.py), so that
 //   ln x = k ln2 - ln c + ln(1 + r),   r = z c - 1,
 // where z c is exact (a 40-bit z times a 13-bit c fits in 53 bits) and so is
-// the subtraction (z c lies in [1/2, 2]). |r| <= 2^-8, except in the two
-// intervals around 1, [1 - 2^-8, 1 + 2^-7), where c = 1 and -ln c = 0:
+// the subtraction (z c lies in [1/2, 2]). |r| <= 0x1.06p-9, except in the two
+// intervals around 1, [1 - 2^-9, 1 + 2^-8), where c = 1 and -ln c = 0:
 // there r = z - 1 and ln z = ln(1 + r) keeps its relative accuracy however
 // close x is to 1, with no table term to cancel against. So r lies in
-// [-2^-8, 2^-7) everywhere, the interval of both polynomials for ln(1 + r)
-// (coefficients from tools/maths/ln.sollya, certified by supnorm).
+// [-0x1.06p-9, 2^-8) everywhere (checked by ln.py), inside the intervals of
+// both polynomials for ln(1 + r) (coefficients from tools/maths/ln.sollya,
+// certified by supnorm).
 //
 // Bounds on |ln x| used below: x = 1 is the one exact case (ln 1 = 0); in
 // the centre intervals with k = 0, ln x = ln(1 + r); elsewhere
-// |ln x| >= -ln(1 - 2^-8) > 2^-8 (the intervals next to the centre, k = 0),
+// |ln x| >= -ln(1 - 2^-9) > 2^-9 (the intervals next to the centre, k = 0),
 // and |ln x| >= 0.31 when k != 0. Results are below 89 in magnitude.
 //
-// Fast path: double evaluation, within 1.53 ulps of its double result
+// Fast path: double evaluation, within 1.54 ulps of its double result
 // (account in FastLn): the rounding is decided by the result's own bits
 // except when they lie within 2 ulps of a 40-bit midpoint (3 in 2^13).
 // Accurate path: the same reduction, the table's three parts and a degree-13
-// polynomial in double-double, relative error below 2^-102.9 (account in
+// polynomial in double-double, relative error below 2^-103.2 (account in
 // LnAccurateUnrounded); the rounding test is given 2^-102 |result|. What it leaves
 // goes to the exact tier (exact_tier.hpp), which decides every argument.
 //
@@ -48,7 +49,7 @@ namespace kluven::real48_detail {
 namespace {
 
 // The bits of 0.6875: x's bits minus these have k in the exponent field. The
-// tables are in the order of x's own top 7 fraction bits (ln.py), so the
+// tables are in the order of x's own top 8 fraction bits (ln.py), so the
 // index needs no subtraction first.
 constexpr std::uint64_t kLnOffset = 0x3FE6000000000000U;
 constexpr double kIntegerShifter = 0x1.8p52;
@@ -83,7 +84,7 @@ struct LnReduction {
   const std::uint64_t shifted = bits - kLnOffset;
   // The index times 8, the inverse's byte offset: a load from base plus
   // offset, without a scaled index, is a cycle sooner.
-  const auto offset = static_cast<unsigned>((bits >> 42) & (127U << 3));
+  const auto offset = static_cast<unsigned>((bits >> 41) & (255U << 3));
   const auto index = offset >> 3;
   const std::int64_t exponent = std::bit_cast<std::int64_t>(shifted) >> 52;  // arithmetic shift
 #if defined(__clang__)
@@ -109,63 +110,59 @@ struct LnReduction {
   return {k, r, k * kLn2Hi + t.hi, &t};
 }
 
+// a b + c, fused where the machine has it: one rounding instead of two, inside
+// the same bounds below.
+[[gnu::always_inline]] inline double MultiplyAdd(double a, double b, double c) {
+#if defined(__FMA__)
+  return std::fma(a, b, c);
+#else
+  return a * b + c;
+#endif
+}
+
 // The fast path's value, one double within kFastMargin ulps of ln x
-// (account below).
+// (account below; its figures from tools/maths/comment_figures.py).
 [[gnu::always_inline]] inline double FastLn(double x) {
   const auto [k, r, w, table] = ReduceLn(x);
-  const LnTableEntry& t = *table;
-  // Exact: |w| >= |r| or w = 0 (w != 0 means k != 0, |w| > 0.31, or a table
-  // interval off the centre, where |t.hi| >= |r|, checked by ln.py).
-  const DoubleDouble head = FastTwoSum(w, r);
+  // Rounded once, by half an ulp of hi: in the centre with k = 0, w = 0 and
+  // hi = r exactly.
+  const double hi = w + r;
+  // The low parts: |k kLn2Mid| <= 2^-41.93 and |t.mid| <= 2^-46, so
+  // |m| <= 2^-41.85, its two roundings below 2^-93.89; the parts left out
+  // (k kLn2Lo, t.lo, the table's residue) are below 2^-94.97. In the centre
+  // with k = 0, m = 0.
+  const double m = MultiplyAdd(k, kLn2Mid, table->mid);
 
-  // The low parts: |k kLn2Mid| <= 2^-41.9 and |t.mid| <= 2^-46, so the sum
-  // m is rounded by at most 2^-94.8; the parts left out (k kLn2Lo, t.lo) are
-  // below 2^-94.9 + 2^-100. |m + head.lo| <= 2^-41.7 (|head.lo| <= 2^-47,
-  // half an ulp of a value below 2^7): rounding 2^-94.7. In the centre with
-  // k = 0, m and head.lo are 0, and so is `low`.
-  const double m = k * kLn2Mid + t.mid;
-  const double low = m + head.lo;
-
-  // ln(1 + r) - r ~ c2 r^2 + ... + c7 r^7 = q, as three terms that each wait
-  // for at most three multiplications after r. The two large ones join
-  // head.hi, the small one `low`, and the result is the sum of both:
-  //   y = (head.hi + (r^2 (c2 + c3 r) + r^4 (c4 + c5 r)))
-  //       + ((r^2 r^4) (c6 + c7 r) + low),
-  // two sums on the chain after the terms rather than three: the price is a
-  // second rounding at the result's magnitude, paid for in the margin. (The
-  // top pair shares one product r^6, which measured faster than two terms
-  // r^6 c6 and r^7 c7 with more multiplications.)
-  // Approximation: |r + q - ln(1 + r)| <= 2^-60.7 |ln(1 + r)| (supnorm).
-  // Evaluation, |r| <= 2^-7, in units of u r^2: the pairs are within 0.506u
-  // and 0.254u (|c2 + c3 r| in [0.497, 0.503], |c4 + c5 r| in [0.248,
-  // 0.252]); r^2 (c2 + c3 r) within 3.02u of itself, 1.519; r^4 (c4 + c5 r)
-  // within 5.03u, below 2^-14 r^2 0.252, and r^6 (c6 + c7 r) within 7u,
-  // below 2^-28 r^2: 0.0001 together; `near`, below 0.504 r^2, rounded by
-  // 0.504; `far`, below 2^-28 r^2 + |low|, by 2^-28 plus u |low| <= 2^-94.7.
-  // So near + far within 2.024 u r^2 + 2^-94.7 of q + low, and |ln(1 + r)|
-  // >= 0.996 |r|: 2.033 u |r| < 2^-58.97 |ln(1 + r)|. |q| <= 0.505 r^2 <=
-  // 2^-7.98 |ln(1 + r)|.
-  // Polynomial: 2^-60.7 + 2^-58.97 < 2^-58.6 relative to ln(1 + r), plus
-  // 2^-94.7 absolute (0 in the centre with k = 0, where low = 0).
+  // ln(1 + r) - r ~ c2 r^2 + ... + c6 r^6 = q, as three terms that each wait
+  // for two multiplications after r, summed in pairs with m:
+  //   y = hi + ((r^2 (c2 + c3 r) + r^4 (c4 + c5 r)) + ((c6 r^2) r^4 + m)),
+  // two roundings at the result's magnitude (hi and y), paid for in the margin.
+  // Approximation: |r + q - ln(1 + r)| <= 2^-58.07 |ln(1 + r)| (supnorm).
+  // Evaluation, |r| <= 2^-8, in units of u r^2: the first term within 1.508
+  // (|c2 + c3 r| <= 0.5013), the second within 2^-15.7, the third below
+  // 2^-34.6 r^2 itself, the three sums 1.003, and u |m| twice (2^-93.85):
+  // q + m within 2.510 u r^2 + 2^-93.85 of its value.
   const double r2 = r * r;
   const double r4 = r2 * r2;
-  const double near = r2 * (kLnFast[0] + kLnFast[1] * r) + r4 * (kLnFast[2] + kLnFast[3] * r);
-  const double far = (r2 * r4) * (kLnFast[4] + kLnFast[5] * r) + low;
+  const double first = r2 * MultiplyAdd(kLnFast[1], r, kLnFast[0]);
+  const double second = r4 * MultiplyAdd(kLnFast[3], r, kLnFast[2]);
+  const double third = (kLnFast[4] * r2) * r4;
+  const double low = (first + second) + (third + m);
 
-  // Before the last two roundings, head.hi + near + far is within E of ln x:
-  //  centre, k = 0: the polynomial alone, 2^-58.6 relative;
-  //  off the centre: 2^-58.6 |ln(1 + r)| <= 2^-66.59 (|ln(1 + r)| <= 2^-7.99),
-  //    plus 2^-94.7 + 2^-94.7 of roundings and 2^-92 of the table, below
-  //    2^-66.58 absolute, and |ln x| > 2^-8: 2^-58.58;
-  //  centre, k != 0: 2^-58.6 2^-6.99 + 2^-91 < 2^-65 absolute, and
-  //    |ln x| >= 0.68: 2^-64.4.
-  // So E <= 2^-58.58 |ln x| < 2^-5.5 ulp(y) (|ln x| < 2^53 ulp(y) (1 + 2^-52)).
-  // The two roundings: s = head.hi + near, half an ulp of s, and y = s + far,
-  // half an ulp of y. |far| < 2^-40.8 < 2^-32 |y|, so s is in y's binade or
-  // at the bottom of the next, ulp(s) <= 2 ulp(y): ln x lies within
-  // (1.5 + 2^-5.5) ulp(y) of y, inside a margin of 2. For x = 1 everything is 0.
-  const double s = head.hi + near;
-  return s + far;
+  // Before the two roundings of hi and y, hi + low lies within E of ln x:
+  //  centre, k = 0: 2^-58.07 + 2.510 u 2^-8 / (1 - 2^-9) < 2^-57.68 relative
+  //    (|ln(1 + r)| >= |r| (1 - 2^-9));
+  //  off the centre, k = 0: 2^-58.07 2^-8.965 (|ln(1 + r)| <= 2^-8.965)
+  //    + 2.510 u r^2 + 2^-93.85 + 2^-93.89 + 2^-94.97 < 2^-66.83 absolute,
+  //    and |ln x| > 2^-9: 2^-57.83;
+  //  k != 0: below 2^-65.68 absolute, and |ln x| >= 0.31: 2^-63.99.
+  // So E <= 2^-57.68 |ln x| < 2^-4.68 ulp(y) (|ln x| < 2^53 ulp(y) (1 + 2^-52)).
+  // hi's rounding: half an ulp of hi; |hi| <= (1 + 2^-9.9) |ln x| (|q + m| <=
+  // 2^-18.9 off the centre), so hi is in y's binade or the next and ulp(hi)
+  // <= 2 ulp(y); 0 in the centre with k = 0. y's: half an ulp of y. So ln x
+  // lies within (1.5 + 2^-4.68) ulp(y) of y, inside a margin of 2. For x = 1
+  // everything is 0.
+  return hi + low;
 }
 
 constexpr std::uint64_t kFastMargin = 2;
@@ -202,14 +199,15 @@ Unrounded LnAccurateUnrounded(double x) {
   // roundings below 2^-144.7; the truncation of ln2 and -ln c to three parts
   // is below 2^7 2^-155 + 2^-154 < 2^-147.
   const double rest = ((kMid.lo + mid.lo) + k * kLn2Lo) + t.lo;
-  // Exact: |w| > 2^-8.5 >= |mid.hi| when w != 0.
+  // Exact: |w| > 2^-8.5 >= |mid.hi| when w != 0 (|t.hi| > 2^-8.42 off the
+  // centre, ln.py).
   const DoubleDouble head = FastTwoSum(w, mid.hi);
   // |head.lo| <= ulp(head.hi) / 2, so this rounding is below
   // u (u |head.hi| + 2^-93.3) < u^2 |head.hi| + 2^-146.3.
   const DoubleDouble tableSum{head.hi, head.lo + rest};
-  // T's error: below u^2 |T| + 2^-144. Off the centre |T| <= 3.1 |ln x| (the
-  // worst case is the interval below the centre: -ln c ~ -2^-7.41 against
-  // |ln(1 + r)| <= 2^-7.99), and |ln x| > 2^-8: below 2^-104.35 |ln x|. In the
+  // T's error: below u^2 |T| + 2^-144. Off the centre |T| <= 1.51 |ln x| (the
+  // worst case is the interval below the centre: -ln c ~ 2^-8.42 against
+  // |ln x| > 2^-9), and |ln x| > 2^-9: below 2^-105.4 |ln x|. In the
   // centre with k = 0, T = 0 exactly.
 
   // ln(1 + r) = r + r^2 P(r), P of degree 11 by Horner in double-double.
@@ -229,8 +227,8 @@ Unrounded LnAccurateUnrounded(double x) {
   const DoubleDouble log1p = AddDouble(MultiplyDoubleDouble(square, poly), r);
 
   // ln x = T + ln(1 + r): the sum adds 3u^2 + 13u^3 < 2^-104.4 of the result.
-  // |ln(1 + r)| <= 1.01 |ln x| (off the centre 2^-7.99 against |ln x| > 2^-8).
-  // Total: 2^-104.35 + 1.01 2^-104.88 + 2^-104.4 < 2^-102.9 relative, passed
+  // |ln(1 + r)| <= 1.01 |ln x| (off the centre at most 0.51 |ln x|).
+  // Total: 2^-105.4 + 1.01 2^-104.88 + 2^-104.4 < 2^-103.2 relative, passed
   // as 2^-102 |y.hi| (|ln x| <= (1 + 2^-52) |y.hi|).
   const DoubleDouble y = AddDoubleDouble(tableSum, log1p);
   return {y.hi, y.lo, std::fabs(y.hi) * 0x1p-102};
