@@ -92,7 +92,9 @@ def exp():
     show("omitted k kStepLo below", omitted)
     # The fast path works on f = x 128/ln2 - k (exp.cpp, FastValue): the
     # roundings of x kInverseStepLo (below 0.79) and of f (below 0.51), 2^-54
-    # each, and the split of 128/ln2 times |x| <= 90; then r = f kStep.
+    # each, and the split of 128/ln2 times |x| <= 90; then step f, with kStep
+    # in place of the step (its product with th and f rounds twice: the
+    # evaluation's terms).
     inverse_hi = constant("exp_data.inc", "kInverseStepHi")
     inverse_lo = constant("exp_data.inc", "kInverseStepLo")
     step_double = constant("exp_data.inc", "kStep")
@@ -102,13 +104,16 @@ def exp():
     f_error = 2.0**-54 + 2.0**-54 + 90 * float(split)
     step = 1 / inverse
     step_error = abs(step - Fraction(step_double))
-    r_error = f_error * float(step) + 0.51 * float(step_error) + 2.0**-62
+    r_error = f_error * float(step) + 0.51 * float(step_error)
     print(f"  f within 2^{math.log2(f_error):.2f}; kStep within 2^{log2(step_error):.2f}; r = f kStep within 2^{math.log2(r_error):.2f}")
     # The rest of the fast account, as stated beside the steps: polynomial
-    # 2^-65.36 (Sollya), table 2^-107.14, evaluation 2^-59.91 (A, tl + A and
-    # the omitted tl p at 2^-61.5 each, B, C); exp(x) >= th (1 - 2^-8.52) / (1 + 2^-53).
+    # 2^-65.36 (Sollya), table 2^-107.14, evaluation (th kStep and its
+    # product with f, tl + A and the omitted tl p at 2^-61.5 each, B, C);
+    # exp(x) >= th (1 - 2^-8.52) / (1 + 2^-53).
+    evaluation = 4 * 2**-61.5 + 2**-69.02 + 2**-69 + 2**-88.8
+    print(f"  evaluation 2^{math.log2(evaluation):.3f} th")
     factor = (1 + 2**-53) / (1 - 2**-8.52)
-    total = (r_error + 2**-65.36 + 2**-59.91 + 2**-107.14) * factor
+    total = (r_error + 2**-65.36 + evaluation + 2**-107.14) * factor
     print(f"  factor {factor:.4f}; fast total with the table: 2^{math.log2(total):.3f}, 2^{math.log2(total) + 53:.3f} ulp(y)")
 
 

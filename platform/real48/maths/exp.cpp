@@ -42,6 +42,28 @@ namespace {
 
 #include "real48/maths/exp_data.inc"
 
+// The table's parts in arrays of their own, so that an entry is found with
+// the index scaled by 8 in the load itself (one instruction less than 16-byte
+// entries need); beside them hi kStep, rounded once, the factor of the fast
+// path's first-order term (one multiplication less on its way to the result).
+struct Exp2Parts {
+  double hi[1 << kTableBits];
+  double lo[1 << kTableBits];
+  double hiStep[1 << kTableBits];
+};
+
+constexpr Exp2Parts SplitExp2Table() {
+  Exp2Parts parts{};
+  for (int j = 0; j < (1 << kTableBits); ++j) {
+    parts.hi[j] = kExp2Table[j].hi;
+    parts.lo[j] = kExp2Table[j].lo;
+    parts.hiStep[j] = kExp2Table[j].hi * kStep;
+  }
+  return parts;
+}
+
+constexpr Exp2Parts kExp2Parts = SplitExp2Table();
+
 constexpr double kOverflowArgument = 89.0;
 constexpr double kUnderflowArgument = -90.0;
 constexpr double kTinyArgument = 0x1p-41;
@@ -49,7 +71,6 @@ constexpr double kSmallestResult = 0x1p-128;
 constexpr double kOverflowResult = 0x1p127;
 // Adding 1.5 2^52 rounds a double below 2^51 in magnitude to an integer.
 constexpr double kRoundingShifter = 0x1.8p52;
-constexpr std::uint64_t kDoubleSignBit = std::uint64_t{1} << 63;
 
 // The reduction shared by both paths: k = 128 m + j nearest x 128/ln2, and
 // x - k kStepHi, which is exact. |x| <= 90, so |x 128/ln2| < 2^14.03; the
@@ -65,6 +86,7 @@ struct Reduction {
   double scale;               // 2^m, a normal double: |m| <= 130
   double tableHi;  // 2^(j/128) = tableHi + tableLo
   double tableLo;
+  double tableHiStep;  // tableHi kStep, rounded
   double headOfR;  // x - k kStepHi, exact
 };
 
@@ -85,7 +107,7 @@ Reduction Reduce(double x) {
   const auto j = static_cast<std::uint32_t>(k) & ((1U << kTableBits) - 1U);
   const std::uint64_t scaleOffset = static_cast<std::uint64_t>(static_cast<std::int64_t>(m)) << 52;
   const double scale = std::bit_cast<double>(scaleOffset + std::bit_cast<std::uint64_t>(1.0));
-  return {kd, scaleOffset, scale, kExp2Table[j].hi, kExp2Table[j].lo, x - kd * kStepHi};
+  return {kd, scaleOffset, scale, kExp2Parts.hi[j], kExp2Parts.lo[j], kExp2Parts.hiStep[j], x - kd * kStepHi};
 }
 
 // The rounded result within the format: 2^127 and above overflow, below
@@ -125,7 +147,8 @@ inline FastExp FastValue(double x) {
   // The reduced argument in steps of ln2/128, f = x 128/ln2 - k, with which
   // the polynomial starts two operations sooner than with r = x - k ln2/128
   // (no product k ln2/128 first); the coefficients carry the powers of the
-  // step (exp_data.inc), and r = f kStep only for the first-order term.
+  // step (exp_data.inc), and the first-order term is f times th kStep, which
+  // the table holds (th is the table's high part below).
   // x kInverseStepHi is exact (40 bits times 13); so is its difference from
   // k: both are multiples of 2^(e-44), e <= 6 the exponent of x, and below 2
   // in magnitude (enough bits when e >= -8; below, k is 0, or +-1 within a
@@ -138,19 +161,21 @@ inline FastExp FastValue(double x) {
   // T (1 + r + r^2 q(r)) with T = 2^(j/128) = th + tl within 2^-107.14
   // relative (the table), q of degree 3 (relative error of 1 + r + r^2 q:
   // 2^-65.36, Sollya), evaluated as
-  //   ((th + (tl + A)) + B) + C,   A = th (f kStep),
+  //   ((th + (tl + A)) + B) + C,   A = (th kStep) f,
   //   B = (th f^2)(Q0 + Q1 f), C = (th f^4)(Q2 + Q3 f),   Qi = qi step^(i+2).
   // The factor 2^m comes last, on the rounded result's bits (exact: every
   // result is a normal double), so the table's load is all that the terms
   // wait for besides f, and every bit below the 40-bit significand is as
   // without the factor. The terms are added from the largest, th first, so
   // that each joins as soon as it is ready; three of the sums round at the
-  // result's magnitude: the margin pays for them.
+  // result's magnitude: the margin pays for them. A waits for one product
+  // after f, not two, as th kStep comes with th.
   // |r| < 2^-8.52, r^2 < 2^-17.04, r^4 < 2^-34.08 (and f^n step^n alike).
-  //  f kStep: kStep within 2^-62.3 of the step, times |f| <= 0.51, and the
-  //    product's rounding 2^-62: r within 2^-60.4 + 2^-63.3 + 2^-62 < 2^-59.85,
-  //    a relative error of exp below 2^-59.85.
-  //  A = th r: rounding 2^-53 |A| <= 2^-61.52 th.
+  //  kStep f: kStep within 2^-62.3 of the step, times |f| <= 0.51: with f's
+  //    own error, step f within 2^-60.4 + 2^-63.3 < 2^-60.24 of r, a relative
+  //    error of exp below 2^-60.24.
+  //  A: th kStep (rounded in the table) and its product with f, a rounding
+  //    of 2^-53 each of |th kStep f| <= 2^-8.52 th: 2 2^-61.52 th.
   //  B: each Qi is qi step^(i+2) within 2^-53 relative; Q0 + Q1 f (in
   //    step^2 [0.499, 0.501]) within 2^-52.99 relative, th f^2 and the
   //    product a rounding each: B within 4.03u |B|, |B| <= 2^-18.04 th:
@@ -159,21 +184,21 @@ inline FastExp FastValue(double x) {
   //  C, |C| <= 2^-38.6 th, within 7u |C|: 2^-88.8 th.
   //  tl + A, below 2^-8.5 th: 2^-61.5 th.
   //  tl p, left out: |tl| <= 2^-53 th, |p| < 2^-8.51: 2^-61.52 th.
-  // Evaluation: 3 2^-61.5 + 2^-69.02 + 2^-69 + 2^-88.8 < 2^-59.91 th.
+  // Evaluation: 4 2^-61.5 + 2^-69.02 + 2^-69 + 2^-88.8 < 2^-59.49 th.
   const double th = red.tableHi;
   const double tl = red.tableLo;
   const double f2 = f * f;
   const double f4 = f2 * f2;
   const double a = kFastQInSteps[0] + f * kFastQInSteps[1];
   const double b = kFastQInSteps[2] + f * kFastQInSteps[3];
-  const double s1 = th + (tl + th * (f * kStep));
+  const double s1 = th + (tl + red.tableHiStep * f);
   const double s2 = s1 + (th * f2) * a;
   // Total, relative to 2^(j/128) exp(r) >= th (1 - 2^-8.52) / (1 + 2^-53):
-  // (2^-59.85 + 2^-65.36 + 2^-59.91 + 2^-107.14) 1.0028 < 2^-58.86, and
-  // 2^(j/128) exp(r) < 2 ulp(y) 2^52: 2^-5.86 ulp(y). B and C are positive
+  // (2^-60.24 + 2^-65.36 + 2^-59.49 + 2^-107.14) 1.0028 < 2^-58.79, and
+  // 2^(j/128) exp(r) < 2 ulp(y) 2^52: 2^-5.79 ulp(y). B and C are positive
   // (so are Q0 + Q1 f and Q2 + Q3 f) and rounding is monotonic, so
   // s1 <= s2 <= y and their ulps are at most ulp(y): the three roundings
-  // are 1.5 ulp(y) at most, and exp(x) lies within (1.5 + 2^-5.86) ulp(y)
+  // are 1.5 ulp(y) at most, and exp(x) lies within (1.5 + 2^-5.79) ulp(y)
   // of y, below a margin of 2; and exp(x) within as many ulps of y 2^m. The
   // result may lie outside the format: callers check its range.
   return {s2 + (th * f4) * b, red.scaleOffset};
@@ -190,14 +215,20 @@ inline bool FastPath(double x, double& out) {
   return true;
 }
 
-// 2^-41 < |x| <= 87: no special case, and the result is inside the format
-// (2^-125.6 < exp(x) < 2^125.6), so no range check. One unsigned comparison
-// on the magnitude's bits, which order as the magnitudes do.
+// The top 16 bits of a double's magnitude (its exponent and four fraction
+// bits), which order as the magnitudes do.
+constexpr std::uint32_t TopOfMagnitude(double x) {
+  return static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(x) >> 48) & 0x7FFFU;
+}
+
+// 2^-41 (1 + 1/16) <= |x| < 88: no special case, and the result is inside the
+// format (2^-126.9 < exp(x) < 2^126.9), so no range check. One unsigned
+// comparison on the magnitude's top bits, with short constants; the few
+// arguments just above 2^-41 it leaves out take the general path.
 bool IsOrdinary(double x) {
-  constexpr std::uint64_t kLow = std::bit_cast<std::uint64_t>(kTinyArgument) + 1;
-  constexpr std::uint64_t kHigh = std::bit_cast<std::uint64_t>(87.0);
-  const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(x) & ~kDoubleSignBit;
-  return magnitude - kLow <= kHigh - kLow;
+  constexpr std::uint32_t kLow = TopOfMagnitude(kTinyArgument) + 1;
+  constexpr std::uint32_t kHigh = TopOfMagnitude(88.0) - 1;
+  return TopOfMagnitude(x) - kLow <= kHigh - kLow;
 }
 
 }  // namespace
