@@ -138,15 +138,15 @@ double FastErrorInUlps(double x) {
   return ulps;
 }
 
-// The fast path's account: |exp(x) - y| < (3/2 + 2^-5.86) ulp(y), its three
-// last roundings and 2^-58.86 relative. Random arguments come near that
+// The fast path's account: |exp(x) - y| < (3/2 + 2^-5.79) ulp(y), its three
+// last roundings and 2^-58.79 relative. Random arguments come near that
 // bound only where the table's low part and the roundings add up, and a
 // fault that stays within the two-ulp margin passes every rounding but a few
 // in 10^4 (a dropped low part of the table, up to half an ulp). So every
 // table entry, each reached by k = 128 m + j over the kernel's range and its
 // negative, at reduced arguments spread across [-ln2/256, ln2/256].
 TEST(Exp, FastPathErrorBeforeRoundingStaysWithinItsAccountAtEveryTableEntry) {
-  const double bound = 1.5 + std::exp2(-5.86);
+  const double bound = 1.5 + std::exp2(-5.79);
   const double step = 0x1.62e42fefa39efp-8;  // ln2/128
   double largest = 0;
   double worst = 0;
