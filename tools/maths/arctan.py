@@ -59,6 +59,14 @@ def table(name, comment, values, labels=None):
     return lines
 
 
+def double_coefficients(name, comment, terms, error):
+    """A polynomial's coefficients as doubles (their high parts), with its certified error."""
+    bound = math.log2(float(error))
+    return ["// %s;" % comment,
+            "// relative error below %.6g = 2^%.2f (Sollya supnorm)." % (error, bound),
+            "inline constexpr double %s[%d] = {%s};" % (name, len(terms), ", ".join(hi.hex() for hi, _ in terms))]
+
+
 def run_sollya():
     text = subprocess.run(["sollya", str(SOLLYA_SCRIPT)], check=True, stdin=subprocess.DEVNULL, capture_output=True, text=True).stdout
     coefficients = {"fast": [], "cell": [], "accurate": []}
@@ -92,17 +100,12 @@ def main():
                  [atan(b) for b in cell_middles()],
                  ["b = %s" % nearest_double(b).hex() for b in cell_middles()])
     out.append("")
-    cell_bound = math.log2(float(errors["cell_error"]))
-    out.append("// c3, c5 of r + c3 r^3 + c5 r^5 ~ arctan r for |r| <= 2^-7;")
-    out.append("// relative error below %.6g = 2^%.2f (Sollya supnorm)." % (errors["cell_error"], cell_bound))
-    out.append("inline constexpr double kCellCoefficients[2] = {%s};" %
-               ", ".join(hi.hex() for hi, _ in coefficients["cell"]))
+    out += double_coefficients("kCellCoefficients", "c3, c5 of r + c3 r^3 + c5 r^5 ~ arctan r for |r| <= 2^-7",
+                               coefficients["cell"], errors["cell_error"])
     out.append("")
-    fast_bound = math.log2(float(errors["fast_error"]))
-    out.append("// c3, c5, c7 of r + c3 r^3 + c5 r^5 + c7 r^7 ~ arctan r for |r| <= 2^-6 + 2^-45;")
-    out.append("// relative error below %.6g = 2^%.2f (Sollya supnorm)." % (errors["fast_error"], fast_bound))
-    out.append("inline constexpr double kFastCoefficients[3] = {%s};" %
-               ", ".join(hi.hex() for hi, _ in coefficients["fast"]))
+    out += double_coefficients("kFastCoefficients",
+                               "c3, c5, c7 of r + c3 r^3 + c5 r^5 + c7 r^7 ~ arctan r for |r| <= 2^-6 + 2^-45",
+                               coefficients["fast"], errors["fast_error"])
     out.append("")
     accurate_bound = math.log2(float(errors["accurate_error"]))
     out.append("// c3 ... c15 of r + c3 r^3 + ... + c15 r^15 ~ arctan r for |r| <= 2^-6 + 2^-45,")
